@@ -1,0 +1,46 @@
+#pragma once
+// Counts heap allocations made by this program: include in exactly one source of a benchmark
+// program (it replaces the global operator new/delete) and read AllocationCount() around the work.
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace bench_support
+{
+inline std::atomic<long long> allocations{0};
+inline long long AllocationCount()
+{
+    return allocations.load(std::memory_order_relaxed);
+}
+} // namespace bench_support
+
+void* operator new(std::size_t size)
+{
+    bench_support::allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+    {
+        return p;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}

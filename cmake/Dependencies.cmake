@@ -1,0 +1,13 @@
+# Every dependency is a Debian package; ./run and ./test install the list in scripts/packages.txt.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(nlohmann_json 3.11 REQUIRED)
+find_package(fmt REQUIRED)
+find_package(spdlog REQUIRED)
+find_package(SQLite3 REQUIRED)
+if(ROADSQUAD_BUILD_TESTS)
+  find_package(GTest REQUIRED)
+endif()
+if(ROADSQUAD_BUILD_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

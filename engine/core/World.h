@@ -1,0 +1,100 @@
+#pragma once
+// World: everything that makes up one running game on this thread: objects and components,
+// scenes, clocks, routines, delayed calls, random streams and the state of every service kept with
+// WorldState<T>. Each thread has its own world, so the simulator runs battles side by side and every
+// test can start clean with World::Reset().
+//
+// One frame, in order:
+//   1. clocks advance               5. update (Update of every active behaviour, creation order)
+//   2. a pending scene load happens 6. routines and delayed calls whose wait is over
+//   3. pending Start calls          7. late update (LateUpdate, then late-phase hooks)
+//   4. fixed-step hooks (physics)   8. end of frame: destroy requests take effect
+
+#include "engine/core/Object.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace engine
+{
+
+class GameObject;
+class Behaviour;
+class Component;
+
+enum class FramePhase
+{
+    EarlyUpdate, // after starts, before the fixed step
+    FixedStep,   // once per fixed step
+    Update,      // after behaviours' Update, before routines
+    LateUpdate,  // after behaviours' LateUpdate
+    EndOfFrame,  // after destroys
+};
+
+class World
+{
+public:
+    // Runs one frame that lasted `realSeconds` of real time (the fixed step in headless runs).
+    static void Frame(float realSeconds);
+
+    // Tears the current thread's world down: objects go without callbacks, routines stop, every
+    // WorldState is dropped, clocks return to zero.
+    static void Reset();
+
+    // Destroys an object or component at the end of the frame (a GameObject takes its children).
+    static void Destroy(Object* object);
+    static void Destroy(Object* object, float delaySeconds);
+    // Destroys at once, with OnDisable/OnDestroy (scene unloads, tests).
+    static void DestroyImmediate(Object* object);
+
+    // Calls `hook` at `phase` of every frame from now until the world is reset.
+    static void AddFrameHook(FramePhase phase, void (*hook)());
+    // Calls `call` once after `realSeconds` of real time, on the main thread, after routines; never in
+    // the frame that scheduled it (so a call that reschedules itself runs once per frame).
+    static void DelayedCall(float realSeconds, std::function<void()> call);
+
+    // Registers something to drop when the world resets (WorldState uses it).
+    static void OnReset(std::function<void()> reset);
+
+    // Every live object, in creation order.
+    static const std::vector<GameObject*>& AllGameObjects();
+    static std::size_t LiveObjectCount();
+
+    // Sends the lifecycle messages to behaviours (Application calls these).
+    static void BroadcastFocus(bool hasFocus);
+    static void BroadcastPause(bool paused);
+    static void BroadcastQuit();
+};
+
+// Defers creation steps (Awake/OnEnable) of everything created while it lives until the outermost
+// scope ends; then they run in creation order. Scene builds and template copies use it so that
+// authored fields are in place before Awake and a whole scene wakes before anything starts.
+class ConstructionScope
+{
+public:
+    ConstructionScope();
+    ~ConstructionScope();
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+};
+
+// State of one service, kept per world: WorldState<CurrencyState>::Get(). Created on first use,
+// dropped by World::Reset().
+template <class T> class WorldState
+{
+public:
+    static T& Get()
+    {
+        thread_local std::unique_ptr<T> value;
+        if (!value)
+        {
+            value = std::make_unique<T>();
+            World::OnReset([] { value.reset(); });
+        }
+        return *value;
+    }
+};
+
+} // namespace engine

@@ -1,0 +1,158 @@
+#pragma once
+// Private to engine/core: the data behind World and its helpers. Not part of the public face.
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Scene.h"
+#include "engine/core/World.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace engine::detail
+{
+
+struct ObjectSlot
+{
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+
+struct RoutineEntry
+{
+    Routine::Handle coroutine;
+    ObjectRef<Behaviour> owner;
+    std::uint64_t id = 0;
+    bool stopped = false;
+    bool running = false;
+};
+
+struct DelayedCallEntry
+{
+    double dueTime = 0.0;
+    std::uint64_t order = 0;
+    std::uint64_t frameScheduled = 0;
+    std::function<void()> call;
+};
+
+struct TimedDestroy
+{
+    double dueTime = 0.0;
+    ObjectRef<Object> object;
+};
+
+struct SceneEntry
+{
+    std::string name;
+    int buildIndex = -1;
+    SceneManager::Builder builder;
+};
+
+struct Clocks
+{
+    float deltaTime = 0.0f;
+    float unscaledDeltaTime = 0.0f;
+    double gameClock = 0.0;
+    double realClock = 0.0;
+    std::uint64_t frameCount = 0;
+    float timeScale = 1.0f;
+    float fixedDeltaTime = 1.0f / 60.0f;
+    double fixedAccumulator = 0.0;
+};
+
+struct WorldData
+{
+    std::vector<ObjectSlot> slots{ObjectSlot{}}; // slot 0 means none
+    std::vector<std::uint32_t> freeSlots;
+
+    std::vector<GameObject*> gameObjects; // creation order; null holes compacted at end of frame
+    bool gameObjectHoles = false;
+    std::vector<Behaviour*> behaviours; // creation order; null holes compacted at end of frame
+    bool behaviourHoles = false;
+
+    std::vector<ObjectRef<Behaviour>> pendingStarts;
+    std::vector<ObjectRef<Object>> destroyQueue;
+    std::vector<TimedDestroy> timedDestroys;
+
+    int constructionDepth = 0;
+    std::vector<ObjectRef<GameObject>> constructed;
+    // Objects whose destruction is under way (their OnDisable/OnDestroy are running); a nested
+    // DestroyImmediate of one of them is ignored, it goes with the rest.
+    std::vector<const GameObject*> beingDestroyed;
+
+    std::vector<RoutineEntry> routines;
+    std::uint64_t nextRoutineId = 1;
+    std::vector<DelayedCallEntry> delayedCalls;
+    std::uint64_t nextDelayedOrder = 0;
+
+    std::vector<void (*)()> hooks[5];
+    std::vector<std::function<void()>> resets;
+
+    Clocks clocks;
+    Random shared;
+
+    // Scenes: the persistent pseudo-scene holds objects that survive loads.
+    std::vector<SceneEntry> sceneRegistry;
+    Scene activeScene{"", -1, false};
+    Scene persistentScene{"DontDestroyOnLoad", -2, true};
+    std::string pendingLoad;
+    std::shared_ptr<bool> pendingLoadState;
+    Event<const Scene&> sceneLoaded;
+    Event<const Scene&> sceneUnloaded;
+
+    // Application lifecycle.
+    bool quitRequested = false;
+    int exitCode = 0;
+    bool hasFocus = true;
+    Event<bool> focusChanged;
+    Event<bool> pauseChanged;
+    Event<> quitting;
+};
+
+WorldData& Data();
+
+// Registration and lifecycle plumbing shared by GameObject, Behaviour and World; a friend of the
+// classes whose bookkeeping it touches.
+struct WorldAccess
+{
+    static void RegisterObject(Object* object);
+    static void UnregisterObject(Object* object);
+    static void RegisterBehaviour(Behaviour* behaviour);
+    static void ForgetBehaviour(Behaviour* behaviour);
+    static void AwakeAndEnable(GameObject& object);
+    static void RunCreationSteps(const ObjectRef<Behaviour>& behaviour);
+    static void WakeBatch(const std::vector<ObjectRef<GameObject>>& batch);
+    static void CollectActiveSubtree(GameObject& object, std::vector<GameObject*>& out);
+    static bool IsBeingDestroyed(const GameObject& object);
+    static void ActivateRecursive(GameObject& object);
+    static void PropagateActivation(GameObject& object, bool active);
+    static void CallEnable(Behaviour& behaviour);
+    static void CallDisable(Behaviour& behaviour);
+    static std::uint64_t StartRoutine(Behaviour* owner, Routine routine);
+    static void StopRoutine(std::uint64_t id);
+    static void StopRoutinesOf(const Behaviour* owner);
+    static bool IsRoutineRunning(std::uint64_t id);
+    static void DestroyGameObjectNow(GameObject* object);
+    static void DestroyComponentNow(Component* component);
+    static void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
+    static void Teardown(WorldData& data);
+    static void RunStarts();
+    static void RunRoutines();
+    static void RunDelayedCalls();
+    static void RunTimedDestroys();
+    static void RunHooks(FramePhase phase);
+    static void ProcessDestroyQueue();
+    static void CompactLists();
+    static void ResumeRoutine(std::uint64_t id);
+    static void CollectStoppedRoutines();
+    static RoutineEntry* FindRoutine(std::uint64_t id);
+    static bool IsReady(const RoutineEntry& entry, const Clocks& clocks);
+    static void MarkDestroyRequested(Object& object) { object.destroyRequested = true; }
+    static bool& DestroyRequestedFlag(Object& object) { return object.destroyRequested; }
+    static std::uint32_t Slot(const Object& object) { return object.slot; }
+};
+
+} // namespace engine::detail

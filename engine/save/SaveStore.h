@@ -1,0 +1,50 @@
+#pragma once
+// SaveStore: the durable key/value store under the game's saves. A flat map from string keys to
+// typed scalars (bool, 32-bit int, float, double); a value keeps the type it was written with.
+//
+// Requests are applied strictly in the order they are issued. Save, Delete and DeleteAll return at
+// once; Load and Exists wait until every request issued before them has been applied (and, for a
+// durable backend, committed), so a value a Load has seen survives a crash of the process.
+//
+// Called from one thread (the game's main thread); backends may work on a thread of their own.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace engine
+{
+
+using SaveValue = std::variant<bool, std::int32_t, float, double>;
+
+// Readable name of the type held ("bool", "int", "float", "double") for log lines.
+const char* SaveValueTypeName(const SaveValue& value);
+
+class SaveStore
+{
+public:
+    virtual ~SaveStore() = default;
+
+    virtual void Save(std::string_view key, const SaveValue& value) = 0;
+    // The value under key, or none when the key is absent.
+    virtual std::optional<SaveValue> Load(std::string_view key) = 0;
+    virtual bool Exists(std::string_view key) = 0;
+    virtual void Delete(std::string_view key) = 0;
+    virtual void DeleteAll() = 0;
+    // Waits until every request issued so far is applied and durable.
+    virtual void Flush() = 0;
+};
+
+// Volatile store for tests and the simulator: nothing touches the disk.
+std::unique_ptr<SaveStore> MakeMemorySaveStore();
+
+// The game's store: one SQLite database file (WAL) written by a background thread.
+// A damaged or non-database file at `path` is logged, renamed aside with a time stamp and replaced
+// by a fresh database, so the game starts from defaults and the old bytes are kept for inspection.
+// Returns none (and logs why) only when no database can be created at `path` at all.
+std::unique_ptr<SaveStore> OpenSqliteSaveStore(const std::string& path);
+
+} // namespace engine

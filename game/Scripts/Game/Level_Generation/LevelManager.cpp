@@ -1,0 +1,110 @@
+#include "Scripts/Game/Level_Generation/LevelManager.h"
+
+#include "Generated/SceneIds.h"
+#include "Scripts/Helpers/FadeManager.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+#include "engine/tween/Tween.h"
+
+#include <functional>
+#include <string>
+
+namespace game
+{
+
+namespace
+{
+struct LevelManagerState
+{
+    engine::Event<> onPlayWithoutTeam;
+    engine::SceneLoad currentLoading;
+    bool loadPending = false;
+    bool (*isTeamReady)() = nullptr;
+    void (*beforeBattleLoad)() = nullptr;
+};
+
+LevelManagerState& State()
+{
+    return engine::WorldState<LevelManagerState>::Get();
+}
+
+// Checks once per frame whether the load is done, then uncovers the screen.
+void WaitForLoad()
+{
+    LevelManagerState& state = State();
+    if (!state.currentLoading.IsDone())
+    {
+        engine::World::DelayedCall(0.0f, &WaitForLoad);
+        return;
+    }
+    state.loadPending = false;
+    FadeManager::FadeOut(nullptr);
+}
+} // namespace
+
+void LevelManager::LoadScene(SceneType sceneType)
+{
+    LevelManagerState& state = State();
+    if (state.loadPending || (state.currentLoading.IsValid() && !state.currentLoading.IsDone()))
+    {
+        engine::Log::Info("levels", "a scene is already loading; the request is ignored");
+        return;
+    }
+    engine::Tween::KillAll();
+    if (sceneType == SceneType::Game && !(state.isTeamReady && state.isTeamReady()))
+    {
+        engine::Log::Info("levels", "no unit is selected; the battle does not start");
+        state.onPlayWithoutTeam.Invoke();
+        return;
+    }
+    if (sceneType != SceneType::Menu && sceneType != SceneType::Game)
+    {
+        return;
+    }
+    state.loadPending = true;
+    std::string sceneName(sceneType == SceneType::Game ? SceneIds::Gameplay : SceneIds::Main_Menu);
+    FadeManager::FadeIn(
+        [sceneType, sceneName]
+        {
+            LevelManagerState& current = State();
+            if (sceneType == SceneType::Game && current.beforeBattleLoad)
+            {
+                current.beforeBattleLoad();
+            }
+            current.currentLoading = engine::SceneManager::LoadSceneAsync(sceneName);
+            if (!current.currentLoading.IsValid())
+            {
+                current.loadPending = false;
+                FadeManager::FadeOut(nullptr);
+                return;
+            }
+            engine::World::DelayedCall(0.0f, &WaitForLoad);
+        });
+}
+
+engine::Event<>& LevelManager::onPlayWithoutTeam()
+{
+    return State().onPlayWithoutTeam;
+}
+
+bool LevelManager::IsLoading()
+{
+    return State().loadPending;
+}
+
+const engine::SceneLoad& LevelManager::CurrentLoading()
+{
+    return State().currentLoading;
+}
+
+void LevelManager::SetTeamCheck(bool (*isTeamReady)())
+{
+    State().isTeamReady = isTeamReady;
+}
+
+void LevelManager::SetBeforeBattleLoad(void (*beforeBattleLoad)())
+{
+    State().beforeBattleLoad = beforeBattleLoad;
+}
+
+} // namespace game

@@ -1,0 +1,21 @@
+#pragma once
+// DebugOptions: the game's entries in the debug console. CompleteLevel only acts in a battle;
+// ResetGame deletes every saved value and quits.
+
+namespace game
+{
+
+class DebugOptions
+{
+public:
+    // Added to the currency by AddMoney.
+    static int& MoneyAmount();
+    // Publishes "the gates were reached by a zombie" and then "the end of the level was reached",
+    // only while the "Gameplay" scene is active.
+    static void CompleteLevel();
+    // Deletes all saved data and quits with exit code 0. The delete reaches the store before the quit,
+    // and the quit's own went-offline saves are skipped, so nothing of the old game comes back.
+    static void ResetGame();
+};
+
+} // namespace game

@@ -1,0 +1,329 @@
+// Assets: listing and loading typed records from the fixture tree in tests/data/Resources, and the
+// errors a broken or unsafe asset gives (logged with path and field, never a crash).
+
+#include "engine/assets/Assets.h"
+
+#include "engine/core/Log.h"
+#include "support/WorldFixture.h"
+
+#include <algorithm>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace
+{
+
+using engine::Asset;
+using engine::AssetReader;
+using engine::Assets;
+using engine::Log;
+using engine::LogLevel;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+struct TestWeapon : Asset
+{
+    static constexpr std::string_view TypeName = "TestWeapon";
+    float damage = 1.0f;
+    int magazine = 6;
+    std::vector<std::string> modes;
+    std::vector<int> burstSizes;
+
+    void Read(AssetReader& reader) override
+    {
+        reader.Read("damage", damage);
+        reader.Read("magazine", magazine);
+        reader.Read("modes", modes, false);
+        reader.Read("burstSizes", burstSizes, false);
+    }
+};
+
+struct TestHeavyWeapon : TestWeapon
+{
+    static constexpr std::string_view TypeName = "TestHeavyWeapon";
+    float spinUpSeconds = 0.0f;
+
+    void Read(AssetReader& reader) override
+    {
+        TestWeapon::Read(reader);
+        reader.Read("spinUpSeconds", spinUpSeconds);
+    }
+};
+
+struct TestArmor : Asset
+{
+    static constexpr std::string_view TypeName = "TestArmor";
+    int protection = 0;
+
+    void Read(AssetReader& reader) override { reader.Read("protection", protection); }
+};
+
+// Reads a nested value straight from the JSON, as records with nested settings do.
+struct TestTurret : Asset
+{
+    static constexpr std::string_view TypeName = "TestTurret";
+    float turnSpeed = 90.0f;
+
+    void Read(AssetReader& reader) override
+    {
+        if (const nlohmann::json* barrel = reader.Object("barrel"))
+        {
+            turnSpeed = barrel->at("turnSpeed").get<float>();
+        }
+    }
+};
+
+std::vector<std::string> NamesOf(const std::vector<TestWeapon*>& records)
+{
+    std::vector<std::string> names;
+    for (const TestWeapon* record : records)
+    {
+        names.push_back(record->name);
+    }
+    return names;
+}
+
+// True when one error line names both the asset and the fragment (a field, a problem).
+bool LoggedError(const Log::Capture& capture, std::string_view path, std::string_view fragment)
+{
+    return std::any_of(capture.Lines().begin(), capture.Lines().end(),
+                       [&](const engine::LogLine& line)
+                       {
+                           return line.level == LogLevel::Error &&
+                                  line.message.find(path) != std::string::npos &&
+                                  line.message.find(fragment) != std::string::npos;
+                       });
+}
+
+std::vector<std::string> Messages(const Log::Capture& capture)
+{
+    std::vector<std::string> messages;
+    for (const engine::LogLine& line : capture.Lines())
+    {
+        messages.push_back(line.message);
+    }
+    return messages;
+}
+
+class AssetsFixture : public testing_support::WorldFixture
+{
+protected:
+    void SetUp() override
+    {
+        WorldFixture::SetUp();
+        previousRoot = Assets::Root();
+        Assets::SetRoot(ROADSQUAD_TEST_DATA_DIR "/Resources");
+        Assets::RegisterType<TestWeapon>();
+        Assets::RegisterType<TestHeavyWeapon>(TestWeapon::TypeName);
+        Assets::RegisterType<TestArmor>();
+        Assets::RegisterType<TestTurret>();
+    }
+    void TearDown() override
+    {
+        Assets::SetRoot(previousRoot);
+        WorldFixture::TearDown();
+    }
+
+    std::string previousRoot;
+};
+
+class AssetTree : public AssetsFixture
+{
+};
+
+TEST_F(AssetTree, ListGivesResourcePathsInFullPathOrder)
+{
+    EXPECT_THAT(Assets::List("Armory", true), ElementsAre("Armory/Axe", "Armory/Heavy/Minigun",
+                                                          "Armory/Pistol", "Armory/Rifle", "Armory/Vest"));
+    EXPECT_THAT(Assets::List("Armory", false),
+                ElementsAre("Armory/Axe", "Armory/Pistol", "Armory/Rifle", "Armory/Vest"));
+    EXPECT_THAT(Assets::List("Armory/Heavy", true), ElementsAre("Armory/Heavy/Minigun"));
+}
+
+TEST_F(AssetTree, LoadReadsTheRecordAndHandsOutTheSameObjectEveryTime)
+{
+    Log::Capture capture;
+
+    TestWeapon* rifle = Assets::Load<TestWeapon>("Armory/Rifle");
+
+    ASSERT_NE(rifle, nullptr);
+    EXPECT_EQ(rifle->name, "Rifle");
+    EXPECT_EQ(rifle->path, "Armory/Rifle");
+    EXPECT_EQ(rifle->typeName, "TestWeapon");
+    EXPECT_EQ(rifle->damage, 12.5f);
+    EXPECT_EQ(rifle->magazine, 30);
+    EXPECT_THAT(rifle->modes, ElementsAre("single", "burst"));
+    EXPECT_EQ(Assets::Load<TestWeapon>("Armory/Rifle"), rifle);
+    EXPECT_THAT(Assets::LoadAll<TestWeapon>("Armory"), testing::Contains(rifle));
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+}
+
+TEST_F(AssetTree, LoadAllFiltersByTypeAndIncludesTypesRegisteredUnderTheBaseName)
+{
+    Log::Capture capture;
+
+    std::vector<TestWeapon*> weapons = Assets::LoadAll<TestWeapon>("Armory");
+    std::vector<TestHeavyWeapon*> heavy = Assets::LoadAll<TestHeavyWeapon>("Armory");
+    std::vector<TestArmor*> armor = Assets::LoadAll<TestArmor>("Armory");
+
+    EXPECT_THAT(NamesOf(weapons), ElementsAre("Axe", "Minigun", "Pistol", "Rifle"));
+    ASSERT_EQ(heavy.size(), 1u);
+    EXPECT_EQ(heavy[0], weapons[1]);
+    EXPECT_EQ(heavy[0]->spinUpSeconds, 1.5f);
+    EXPECT_EQ(heavy[0]->magazine, 200);
+    ASSERT_EQ(armor.size(), 1u);
+    EXPECT_EQ(armor[0]->protection, 4);
+    EXPECT_EQ(Assets::Load<TestWeapon>("Armory/Heavy/Minigun"), heavy[0]);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+}
+
+TEST_F(AssetTree, LoadingARecordAsAnotherTypeIsLoggedAndGivesNone)
+{
+    Log::Capture capture;
+
+    EXPECT_EQ(Assets::Load<TestArmor>("Armory/Rifle"), nullptr);
+    EXPECT_EQ(Assets::Load<TestHeavyWeapon>("Armory/Rifle"), nullptr);
+
+    EXPECT_TRUE(LoggedError(capture, "Armory/Rifle", "TestArmor"));
+    EXPECT_NE(Assets::Load<TestWeapon>("Armory/Rifle"), nullptr);
+}
+
+TEST_F(AssetTree, EachWorldLoadsItsOwnCopy)
+{
+    TestWeapon* rifle = Assets::Load<TestWeapon>("Armory/Rifle");
+    rifle->damage = 99.0f;
+
+    engine::World::Reset();
+
+    EXPECT_FALSE(Assets::IsLoaded("Armory/Rifle"));
+    EXPECT_EQ(Assets::Load<TestWeapon>("Armory/Rifle")->damage, 12.5f);
+}
+
+// --- Broken assets -------------------------------------------------------------------------------
+
+struct BrokenCase
+{
+    const char* name;
+    const char* path;
+    // What the error line names besides the path: the field, or the problem.
+    const char* fragment;
+    // Whether a record still comes out, and then what it holds: the default for each field that failed.
+    bool loads;
+    float damage = 0.0f;
+    int magazine = 0;
+};
+
+void PrintTo(const BrokenCase& brokenCase, std::ostream* out)
+{
+    *out << brokenCase.path;
+}
+
+const BrokenCase brokenCases[] = {
+    {"MissingFile", "Broken/Absent", "missing", false},
+    {"MalformedJson", "Broken/Malformed", "not valid JSON", false},
+    {"NoTypeField", "Broken/NoType", "\"type\"", false},
+    {"MistypedTypeField", "Broken/MistypedType", "\"type\"", false},
+    {"UnknownType", "Broken/UnknownType", "TestWepon", false},
+    {"MissingField", "Broken/MissingField", "\"damage\"", true, 1.0f, 8},
+    {"MistypedField", "Broken/MistypedField", "\"damage\"", true, 1.0f, 8},
+    {"MistypedListItem", "Broken/MistypedList", "modes[1]", true, 2.0f, 8},
+    {"OversizedWholeNumber", "Broken/OversizedNumber", "\"magazine\"", true, 2.0f, 6},
+    {"OversizedWholeNumberInAList", "Broken/OversizedListNumber", "burstSizes[1]", true, 2.0f, 8},
+};
+
+class BrokenAssets : public AssetsFixture, public testing::WithParamInterface<BrokenCase>
+{
+};
+
+TEST_P(BrokenAssets, AreLoggedOnceNamingThePathAndTheFieldAndKeepTheDefaults)
+{
+    const BrokenCase& broken = GetParam();
+    Log::Capture capture;
+
+    TestWeapon* record = Assets::Load<TestWeapon>(broken.path);
+
+    EXPECT_TRUE(LoggedError(capture, broken.path, broken.fragment))
+        << testing::PrintToString(Messages(capture));
+    ASSERT_EQ(record != nullptr, broken.loads);
+    if (record)
+    {
+        EXPECT_EQ(record->damage, broken.damage);
+        EXPECT_EQ(record->magazine, broken.magazine);
+        EXPECT_TRUE(record->modes.empty());
+        EXPECT_TRUE(record->burstSizes.empty());
+    }
+
+    int errors = capture.Count(LogLevel::Error);
+    Assets::Load<TestWeapon>(broken.path);
+    EXPECT_EQ(capture.Count(LogLevel::Error), errors) << "a broken asset is reported once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, BrokenAssets, testing::ValuesIn(brokenCases),
+                         [](const testing::TestParamInfo<BrokenCase>& param) { return param.param.name; });
+
+TEST_F(AssetTree, LoadAllOverAFolderOfBrokenFilesLogsEachAndReturnsWhatLoaded)
+{
+    Log::Capture capture;
+
+    std::vector<TestWeapon*> weapons = Assets::LoadAll<TestWeapon>("Broken");
+
+    EXPECT_THAT(NamesOf(weapons), ElementsAre("MissingField", "MistypedField", "MistypedList",
+                                              "OversizedListNumber", "OversizedNumber"));
+    for (const BrokenCase& broken : brokenCases)
+    {
+        if (std::string_view(broken.path) != "Broken/Absent")
+        {
+            EXPECT_TRUE(LoggedError(capture, broken.path, broken.fragment)) << broken.path;
+        }
+    }
+}
+
+TEST_F(AssetTree, ARecordThatReadsItsJsonDirectlyAndFailsIsLoggedInsteadOfThrowing)
+{
+    Log::Capture capture;
+
+    TestTurret* turret = Assets::Load<TestTurret>("Broken/Turret");
+
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Broken/Turret"))
+        << testing::PrintToString(Messages(capture));
+    ASSERT_NE(turret, nullptr);
+    EXPECT_EQ(turret->turnSpeed, 90.0f);
+}
+
+// --- Paths that leave the resource tree ----------------------------------------------------------
+
+class UnsafePaths : public AssetsFixture, public testing::WithParamInterface<std::string>
+{
+protected:
+    // The root is Armory, so each of these names a file that exists, just outside or beside the tree.
+    void SetUp() override
+    {
+        AssetsFixture::SetUp();
+        Assets::SetRoot(ROADSQUAD_TEST_DATA_DIR "/Resources/Armory");
+    }
+};
+
+TEST_P(UnsafePaths, AreRefusedAndLoggedWithoutTouchingTheFile)
+{
+    const std::string& path = GetParam();
+    Log::Capture capture;
+
+    EXPECT_FALSE(Assets::Exists(path));
+    EXPECT_FALSE(Assets::LoadJson(path).has_value());
+    EXPECT_EQ(Assets::Load<TestWeapon>(path), nullptr);
+    EXPECT_THAT(Assets::List(path, true), IsEmpty());
+
+    EXPECT_TRUE(LoggedError(capture, path, "not"));
+    EXPECT_TRUE(Assets::Exists("Rifle"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, UnsafePaths,
+                         testing::Values("../Broken/MissingField", "Heavy/../Rifle",
+                                         "Heavy/../../Armory/Rifle", "./Rifle", "Heavy\\Minigun",
+                                         ROADSQUAD_TEST_DATA_DIR "/Resources/Armory/Rifle", ".."));
+
+} // namespace

@@ -1,0 +1,438 @@
+// What only the SQLite backend promises: values outlive the store and the process, damaged files are
+// set aside, and failures are reported instead of crashing.
+
+#include "SaveTestSupport.h"
+#include "engine/core/Log.h"
+#include "engine/save/SaveStore.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <memory>
+#include <random>
+#include <regex>
+#include <set>
+#include <signal.h>
+#include <sqlite3.h>
+#include <string>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace engine::test
+{
+namespace
+{
+
+SaveValue Int(std::int32_t value)
+{
+    return SaveValue(std::in_place_type<std::int32_t>, value);
+}
+
+// A real save file holding `count` keys, closed so that everything is in the main file.
+void WriteSaveFile(const std::string& path, int count)
+{
+    std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+    ASSERT_NE(store, nullptr);
+    for (int key = 0; key < count; ++key)
+    {
+        store->Save(fmt::format("key{}", key), Int(key));
+    }
+}
+
+// Goes around the store on purpose, to build files and faults the game itself never makes.
+void ExecuteSql(const std::string& path, const char* sql)
+{
+    sqlite3* connection = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &connection), SQLITE_OK);
+    char* error = nullptr;
+    EXPECT_EQ(sqlite3_exec(connection, sql, nullptr, nullptr, &error), SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(connection);
+}
+
+// Names of the set-aside copies of save.db in `directory` (their -wal and -shm files not included).
+std::vector<std::string> DamagedCopies(const TemporaryDirectory& directory)
+{
+    static const std::regex name(R"(save\.db\.damaged-\d{8}-\d{6}(-\d+)?)");
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory.Path()))
+    {
+        const std::string file = entry.path().filename().string();
+        if (std::regex_match(file, name))
+        {
+            names.push_back(file);
+        }
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(SqliteSaveStoreTest, ValuesAreThereAfterReopeningEvenWithoutAFlush)
+{
+    TemporaryDirectory directory;
+    const std::string path = directory.File("save.db");
+    const std::vector<SampleValue> samples = SampleValues();
+    {
+        std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+        ASSERT_NE(store, nullptr);
+        for (const SampleValue& sample : samples)
+        {
+            store->Save(sample.name, sample.value);
+        }
+        store->Save("deleted", Int(1));
+        store->Delete("deleted");
+        // No Flush: closing the store has to write what is still queued.
+    }
+
+    Log::Capture capture;
+    std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+    for (const SampleValue& sample : samples)
+    {
+        EXPECT_TRUE(HoldsExactly(store->Load(sample.name), sample.value)) << sample.name;
+    }
+    EXPECT_FALSE(store->Exists("deleted"));
+}
+
+struct DamageCase
+{
+    const char* name;
+    void (*damage)(const std::string& path);
+    // Also leave garbage -wal and -shm files beside it, as a crash would leave real ones.
+    bool strayCompanions;
+};
+
+void PrintTo(const DamageCase& damageCase, std::ostream* out)
+{
+    *out << damageCase.name;
+}
+
+const DamageCase damageCases[] = {
+    {"GarbageBytes",
+     [](const std::string& path)
+     {
+         std::mt19937 random(7u);
+         std::string bytes(8192, '\0');
+         std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<char>(random()); });
+         WriteBytes(path, bytes);
+     },
+     true},
+    {"PlainText", [](const std::string& path) { WriteBytes(path, "coins=120\nmusic=on\n"); }, false},
+    {"WrongHeader",
+     [](const std::string& path)
+     {
+         WriteSaveFile(path, 50);
+         std::string bytes = ReadBytes(path);
+         bytes.replace(0, 16, "Road Squad save!");
+         WriteBytes(path, bytes);
+     },
+     false},
+    {"TruncatedDatabase",
+     [](const std::string& path)
+     {
+         WriteSaveFile(path, 3000);
+         std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+     },
+     true},
+    {"DatabaseOfAnotherLayout",
+     [](const std::string& path)
+     { ExecuteSql(path, "CREATE TABLE kv(name TEXT, score REAL); INSERT INTO kv VALUES('best', 9.5);"); },
+     false},
+};
+
+class DamagedSaveFileTest : public ::testing::TestWithParam<DamageCase>
+{
+};
+
+TEST_P(DamagedSaveFileTest, IsSetAsideWithItsBytesAndAFreshSaveStarts)
+{
+    TemporaryDirectory directory;
+    const std::string path = directory.File("save.db");
+    GetParam().damage(path);
+    const std::string damagedBytes = ReadBytes(path);
+    const std::string strayWal = "not a write-ahead log";
+    if (GetParam().strayCompanions)
+    {
+        WriteBytes(path + "-wal", strayWal);
+        WriteBytes(path + "-shm", std::string(32768, 'x'));
+    }
+
+    Log::Capture capture;
+    std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, path));
+
+    const std::vector<std::string> copies = DamagedCopies(directory);
+    ASSERT_EQ(copies.size(), 1u);
+    const std::string aside = directory.File(copies[0]);
+    // Compared as a whole, not with EXPECT_EQ, which would print kilobytes of binary on failure.
+    EXPECT_TRUE(ReadBytes(aside) == damagedBytes) << "the set-aside copy differs from the damaged file";
+    if (GetParam().strayCompanions)
+    {
+        EXPECT_EQ(ReadBytes(aside + "-wal"), strayWal);
+        EXPECT_TRUE(std::filesystem::exists(aside + "-shm"));
+    }
+
+    EXPECT_FALSE(store->Exists("key0"));
+    store->Save("coins", Int(5));
+    store.reset();
+
+    Log::Capture reopening;
+    store = OpenSqliteSaveStore(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(reopening.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(5)));
+    EXPECT_EQ(DamagedCopies(directory).size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedSaveFileTest, ::testing::ValuesIn(damageCases),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+TEST(SqliteSaveStoreTest, EachDamagedFileIsKeptUnderItsOwnName)
+{
+    // Three damaged files within a second or so share a time stamp and need the counter.
+    TemporaryDirectory directory;
+    const std::string path = directory.File("save.db");
+    std::set<std::string> written;
+    for (int copy = 0; copy < 3; ++copy)
+    {
+        const std::string bytes = fmt::format("damaged save number {}", copy);
+        WriteBytes(path, bytes);
+        written.insert(bytes);
+        ASSERT_NE(OpenSqliteSaveStore(path), nullptr);
+    }
+
+    std::set<std::string> kept;
+    for (const std::string& copy : DamagedCopies(directory))
+    {
+        kept.insert(ReadBytes(directory.File(copy)));
+    }
+    EXPECT_EQ(kept, written);
+}
+
+TEST(SqliteSaveStoreTest, AnEmptyFileIsANewSaveRatherThanADamagedOne)
+{
+    // What a crash right after the file was created leaves behind.
+    TemporaryDirectory directory;
+    const std::string path = directory.File("save.db");
+    WriteBytes(path, "");
+
+    Log::Capture capture;
+    std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+    EXPECT_TRUE(DamagedCopies(directory).empty());
+    store->Save("coins", Int(3));
+    EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(3)));
+}
+
+TEST(SqliteSaveStoreTest, GivesNoStoreAndSaysWhyWhenNoFileCanBeCreated)
+{
+    TemporaryDirectory directory;
+    // A file where the folder should be stops even root, unlike permissions.
+    const std::string blocker = directory.File("not-a-folder");
+    WriteBytes(blocker, "in the way");
+    const std::string path = blocker + "/save.db";
+
+    Log::Capture capture;
+    EXPECT_EQ(OpenSqliteSaveStore(path), nullptr);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, path));
+    EXPECT_EQ(ReadBytes(blocker), "in the way");
+}
+
+TEST(SqliteSaveStoreTest, AWriteTheDatabaseRejectsLosesOnlyThatWrite)
+{
+    TemporaryDirectory directory;
+    const std::string path = directory.File("save.db");
+    WriteSaveFile(path, 0);
+    // Stands in for a write SQLite refuses (a full disk, an I/O error) at a moment we choose.
+    ExecuteSql(path, "CREATE TRIGGER reject BEFORE INSERT ON kv WHEN NEW.key = 'rejected'"
+                     " BEGIN SELECT RAISE(ABORT, 'rejected on purpose'); END;");
+
+    std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+    ASSERT_NE(store, nullptr);
+    store->Save("before", Int(1));
+    store->Save("rejected", Int(2));
+    store->Save("after", Int(3));
+
+    // The error is logged on the writer thread, out of reach of a capture here.
+    EXPECT_FALSE(store->Exists("rejected"));
+    EXPECT_TRUE(HoldsExactly(store->Load("before"), Int(1)));
+    EXPECT_TRUE(HoldsExactly(store->Load("after"), Int(3)));
+    store->Save("rejected", Int(4));
+    store->Save("later", Int(5));
+    store.reset();
+
+    store = OpenSqliteSaveStore(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_FALSE(store->Exists("rejected"));
+    EXPECT_TRUE(HoldsExactly(store->Load("before"), Int(1)));
+    EXPECT_TRUE(HoldsExactly(store->Load("after"), Int(3)));
+    EXPECT_TRUE(HoldsExactly(store->Load("later"), Int(5)));
+}
+
+// Exit codes of the child process when it fails before it is killed.
+constexpr int childCannotOpen = 10;
+constexpr int childLoadedSomethingElse = 11;
+constexpr int childCannotReport = 12;
+
+std::string ConfirmedKey(std::int32_t index)
+{
+    return fmt::format("confirmed/{}", index);
+}
+
+SaveValue ConfirmedValue(std::int32_t index)
+{
+    return SaveValue(std::in_place_type<float>, static_cast<float>(index) * 0.25f);
+}
+
+// Saves key after key; after each Load has shown the key, writes its index to `confirmations`.
+// Runs until it is killed.
+[[noreturn]] void ConfirmSavesUntilKilled(const std::string& path, int confirmations)
+{
+    std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+    if (!store)
+    {
+        _exit(childCannotOpen);
+    }
+    for (std::int32_t index = 0;; ++index)
+    {
+        // Writes nobody waits for, so that the kill also lands in the middle of a batch.
+        for (int extra = 0; extra < 3; ++extra)
+        {
+            store->Save(fmt::format("unconfirmed/{}", (index * 3 + extra) % 64),
+                        SaveValue(std::in_place_type<double>, index));
+        }
+        store->Save(ConfirmedKey(index), ConfirmedValue(index));
+        const std::optional<SaveValue> loaded = store->Load(ConfirmedKey(index));
+        if (!loaded || !SameValue(*loaded, ConfirmedValue(index)))
+        {
+            _exit(childLoadedSomethingElse);
+        }
+        if (write(confirmations, &index, sizeof(index)) != static_cast<ssize_t>(sizeof(index)))
+        {
+            _exit(childCannotReport);
+        }
+    }
+}
+
+bool ReadConfirmation(int confirmations, std::int32_t& index)
+{
+    auto* bytes = reinterpret_cast<char*>(&index);
+    std::size_t received = 0;
+    while (received < sizeof(index))
+    {
+        const ssize_t count = read(confirmations, bytes + received, sizeof(index) - received);
+        if (count > 0)
+        {
+            received += static_cast<std::size_t>(count);
+        }
+        else if (count < 0 && errno == EINTR)
+        {
+            continue;
+        }
+        else
+        {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Kills and reaps the child however the test ends.
+class ChildProcess
+{
+public:
+    explicit ChildProcess(pid_t childId) : id(childId) {}
+    ~ChildProcess()
+    {
+        if (id > 0)
+        {
+            Kill();
+        }
+    }
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    // Returns the wait status.
+    int Kill()
+    {
+        kill(id, SIGKILL);
+        int status = 0;
+        while (waitpid(id, &status, 0) < 0 && errno == EINTR)
+        {
+        }
+        id = -1;
+        return status;
+    }
+
+private:
+    pid_t id;
+};
+
+TEST(SqliteSaveStoreTest, EveryConfirmedValueSurvivesTheProcessBeingKilled)
+{
+    const std::uint32_t seed = std::random_device()();
+    std::mt19937 random(seed);
+    for (int round = 0; round < 5; ++round)
+    {
+        SCOPED_TRACE(fmt::format("seed {}, round {}", seed, round));
+        TemporaryDirectory directory;
+        const std::string path = directory.File("save.db");
+        int pipeEnds[2] = {-1, -1};
+        ASSERT_EQ(pipe(pipeEnds), 0);
+
+        const pid_t childId = fork();
+        ASSERT_GE(childId, 0);
+        if (childId == 0)
+        {
+            close(pipeEnds[0]);
+            ConfirmSavesUntilKilled(path, pipeEnds[1]);
+        }
+        close(pipeEnds[1]);
+        ChildProcess child(childId);
+
+        const std::size_t killAfter = 1 + random() % 200;
+        std::vector<std::int32_t> confirmed;
+        std::int32_t index = 0;
+        while (confirmed.size() < killAfter && ReadConfirmation(pipeEnds[0], index))
+        {
+            confirmed.push_back(index);
+        }
+        // Lets the child go on into its next batch, to be caught at a different point each time.
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 500));
+        const int status = child.Kill();
+        // What it confirmed before it died counts too.
+        while (ReadConfirmation(pipeEnds[0], index))
+        {
+            confirmed.push_back(index);
+        }
+        close(pipeEnds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the child ended on its own, exit code " << (WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        ASSERT_GE(confirmed.size(), killAfter);
+
+        Log::Capture capture;
+        std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+        ASSERT_NE(store, nullptr);
+        EXPECT_EQ(capture.Count(LogLevel::Error), 0);
+        EXPECT_TRUE(DamagedCopies(directory).empty());
+        for (std::int32_t confirmedIndex : confirmed)
+        {
+            ASSERT_TRUE(
+                HoldsExactly(store->Load(ConfirmedKey(confirmedIndex)), ConfirmedValue(confirmedIndex)))
+                << ConfirmedKey(confirmedIndex);
+        }
+    }
+}
+
+} // namespace
+} // namespace engine::test
