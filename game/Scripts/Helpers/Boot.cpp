@@ -2,6 +2,7 @@
 
 #include "Scripts/Game/Level_Generation/LevelManager.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 
 namespace game
@@ -14,7 +15,8 @@ void Boot::Start()
     engine::World::DelayedCall(static_cast<float>(wait) / 1000.0f,
                                [wait]
                                {
-                                   engine::Log::Info("boot", "boot wait of {} ms is over; loading the main menu", wait);
+                                   engine::Log::Info("boot", "boot wait of {} ms is over at frame {}; loading the main menu", wait,
+                                                   engine::Time::FrameCount());
                                    LevelManager::LoadScene(SceneType::Menu);
                                });
 }
