@@ -16,7 +16,7 @@ struct TemplateRegistry
 };
 
 GameObject* Build(std::string_view resourcePath, Transform* parent, const Vector3* position,
-                  const Quaternion* rotation)
+                  const Quaternion* rotation, bool forceInactive = false)
 {
     auto& factories = WorldState<TemplateRegistry>::Get().factories;
     auto found = factories.find(resourcePath);
@@ -32,6 +32,10 @@ GameObject* Build(std::string_view resourcePath, Transform* parent, const Vector
     {
         Log::Error("assets", "template \"{}\" built nothing", resourcePath);
         return nullptr;
+    }
+    if (forceInactive)
+    {
+        root->SetActive(false);
     }
     if (parent)
     {
@@ -69,6 +73,11 @@ GameObject* Templates::Instantiate(std::string_view resourcePath, Vector3 positi
                                    Transform* parent)
 {
     return Build(resourcePath, parent, &position, &rotation);
+}
+
+GameObject* Templates::InstantiateInactive(std::string_view resourcePath, Transform* parent)
+{
+    return Build(resourcePath, parent, nullptr, nullptr, true);
 }
 
 } // namespace engine

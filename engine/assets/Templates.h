@@ -29,6 +29,9 @@ public:
     static GameObject* Instantiate(std::string_view resourcePath, Transform* parent = nullptr);
     static GameObject* Instantiate(std::string_view resourcePath, Vector3 position, Quaternion rotation,
                                    Transform* parent = nullptr);
+    // A copy whose root is inactive whatever the template says: none of its creation steps run until
+    // it is activated (pools make their copies this way).
+    static GameObject* InstantiateInactive(std::string_view resourcePath, Transform* parent = nullptr);
 };
 
 } // namespace engine

@@ -76,7 +76,11 @@ void UnloadActiveScene()
 void Build(const detail::SceneEntry& entry)
 {
     detail::WorldData& data = Data();
-    UnloadActiveScene();
+    // Objects made before any scene was loaded (start-up) belong to the first scene, as if built with it.
+    if (data.activeScene.IsValid())
+    {
+        UnloadActiveScene();
+    }
     data.activeScene.name = entry.name;
     data.activeScene.buildIndex = entry.buildIndex;
     data.activeScene.isLoaded = false;

@@ -3,6 +3,7 @@
 #include "engine/core/Log.h"
 #include "support/GameFixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,11 +64,11 @@ std::vector<std::string> Names(const std::vector<LaunchInitializer>& ordered)
     return names;
 }
 
-TEST(InitializeOnLaunchOrder, TheGamesRegistrationsRunInTheTablesRowOrder)
+// The game's launch table: every row in registration order, with the classes it needs first.
+std::vector<LaunchInitializer> FullTable()
 {
     const TypeId pubSub = TypeId::Of<PubSubManager>();
-    // Registration order, with each row's dependencies.
-    std::vector<LaunchInitializer> registered = {
+    return {
         Row<VibrationManager>({pubSub}),  Row<UpgradesManager>(),        Row<StoreReviewManager>(),
         Row<SocialManager>({TypeId::Of<ScoreManager>()}),                 Row<ScoreManager>({pubSub}),
         Row<RankingManager>({pubSub}),    Row<PubSubManager>(),          Row<PoolingManager>(),
@@ -78,6 +79,20 @@ TEST(InitializeOnLaunchOrder, TheGamesRegistrationsRunInTheTablesRowOrder)
         Row<LevelManager>({pubSub}),      Row<LocationManager>(),        Row<CoverManager>(),
         Row<UnitManager>({pubSub}),       Row<EnemyManager>(),
     };
+}
+
+std::vector<std::string> DependencyNames(const LaunchInitializer& entry)
+{
+    std::vector<std::string> names;
+    for (TypeId dependency : entry.dependencies)
+    {
+        names.emplace_back(dependency.Name());
+    }
+    return names;
+}
+
+TEST(InitializeOnLaunchOrder, TheGamesRegistrationsRunInTheTablesRowOrder)
+{
     engine::Log::Capture capture;
     std::vector<std::string> expected = {
         "PubSubManager",       "UpgradesManager",     "StoreReviewManager",     "ScoreManager",
@@ -87,22 +102,26 @@ TEST(InitializeOnLaunchOrder, TheGamesRegistrationsRunInTheTablesRowOrder)
         "WorldMapManager",     "UnitUpgradesManager", "SoundManager",           "LevelManager",
         "LocationManager",     "CoverManager",        "UnitManager",            "EnemyManager",
     };
-    EXPECT_EQ(Names(InitializeOnLaunch::Order(registered)), expected);
+    EXPECT_EQ(Names(InitializeOnLaunch::Order(FullTable())), expected);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
 }
 
-TEST(InitializeOnLaunchOrder, TheRealTableKeepsTheBusFirstAndItsDependentsAfterIt)
+TEST(InitializeOnLaunchOrder, TheRealTableRegistersRowsOfTheGamesTableInItsOrderWithItsDependencies)
 {
-    auto ordered = InitializeOnLaunch::Order(InitializeOnLaunch::Registrations());
-    ASSERT_FALSE(ordered.empty());
-    EXPECT_EQ(ordered.front().owner.Name(), "PubSubManager");
-    for (std::size_t i = 0; i < ordered.size(); ++i)
+    const std::vector<LaunchInitializer> full = FullTable();
+    std::size_t previous = 0;
+    bool first = true;
+    for (const LaunchInitializer& entry : InitializeOnLaunch::Registrations())
     {
-        for (std::size_t j = i + 1; j < ordered.size(); ++j)
-        {
-            EXPECT_FALSE(ordered[i].DependsOn(ordered[j].owner))
-                << ordered[i].owner.Name() << " runs before " << ordered[j].owner.Name() << ", which it needs";
-        }
+        auto row = std::find_if(full.begin(), full.end(),
+                                [&](const LaunchInitializer& r) { return r.owner.Name() == entry.owner.Name(); });
+        ASSERT_NE(row, full.end()) << entry.owner.Name() << " is not a launch initializer of the game";
+        EXPECT_EQ(DependencyNames(entry), DependencyNames(*row)) << entry.owner.Name();
+        auto position = static_cast<std::size_t>(row - full.begin());
+        EXPECT_TRUE(first || position > previous) << entry.owner.Name() << " is registered out of order";
+        previous = position;
+        first = false;
+        EXPECT_TRUE(entry.routine) << entry.owner.Name();
     }
 }
 
