@@ -1,11 +1,21 @@
 #include "Game.h"
 
 #include "Corvel/CorvelCore.h"
+#include "Corvel/Systems/CurrencySystem/GameCurrencySettings.h"
 #include "Corvel/Systems/GraphicsSystem/GraphicsManager.h"
+#include "Corvel/Systems/PoolingSystem/PoolingSettings.h"
 #include "Corvel/Systems/OfflineSystem/OfflineSettings.h"
 #include "Corvel/Systems/RankingSystem/RankSettings.h"
+#include "Corvel/Systems/UpgradesSystem/UpgradeSettings.h"
+#include "Corvel/Utilities/Progressions/ArithmeticProgression.h"
+#include "Corvel/Utilities/Progressions/CurveProgression.h"
+#include "Corvel/Utilities/Progressions/GeometricProgression.h"
 #include "Generated/SceneIds.h"
+#include "Scripts/Game/Characters/CharacterSettings.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
+#include "Scripts/Game/Characters/Units/UnitUpgradeSettings.h"
+#include "Scripts/Game/Level_Generation/LevelSettings.h"
+#include "Scripts/Game/Level_Generation/LocationSettings.h"
 #include "Scripts/Scenes/Scenes.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
@@ -23,7 +33,19 @@ void Game::RegisterContent()
                    {
                        engine::Assets::RegisterType<OfflineSettings>();
                        engine::Assets::RegisterType<RankSettings>();
+                       engine::Assets::RegisterType<PoolingSettings>();
                        engine::Assets::RegisterType<UnitSettings>();
+                       engine::Assets::RegisterType<GameCurrencySettings>();
+                       engine::Assets::RegisterType<ArithmeticProgression>(BaseProgression::TypeName);
+                       engine::Assets::RegisterType<GeometricProgression>(BaseProgression::TypeName);
+                       engine::Assets::RegisterType<CurveProgression>(BaseProgression::TypeName);
+                       engine::Assets::RegisterType<UpgradePriceSettings>();
+                       engine::Assets::RegisterType<UpgradeValueSettings>();
+                       engine::Assets::RegisterType<UpgradeSettings>();
+                       engine::Assets::RegisterType<LevelSettings>();
+                       engine::Assets::RegisterType<LocationSettings>();
+                       engine::Assets::RegisterType<CharacterSettings>();
+                       engine::Assets::RegisterType<UnitUpgradeSettings>(CharacterSettings::TypeName);
                    });
     Scenes::Register();
 }

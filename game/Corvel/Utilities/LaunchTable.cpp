@@ -1,11 +1,19 @@
 // The launch initializers of the game, in registration order. Services of later builds are added to
 // this table as they arrive; each row names the classes whose initializers must run first.
 
+#include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
 #include "Corvel/Systems/OfflineSystem/OfflineManager.h"
+#include "Corvel/Systems/PoolingSystem/PoolingManager.h"
 #include "Corvel/Systems/PubSubSystem/PubSubManager.h"
 #include "Corvel/Systems/RankingSystem/RankingManager.h"
 #include "Corvel/Systems/ScoreSystem/ScoreManager.h"
+#include "Corvel/Systems/UpgradesSystem/UpgradesManager.h"
 #include "Corvel/Utilities/InitializeOnLaunch.h"
+#include "Scripts/Game/Characters/Units/UnitManager.h"
+#include "Scripts/Game/Level_Generation/LevelManager.h"
+#include "Scripts/Game/Level_Generation/LocationManager.h"
+#include "Scripts/Game/Level_Generation/WorldMapManager.h"
+#include "Scripts/Game/Upgrades/UnitUpgradesManager.h"
 
 namespace game
 {
@@ -15,10 +23,20 @@ using engine::TypeId;
 std::vector<LaunchInitializer> InitializeOnLaunch::Registrations()
 {
     return {
+        {TypeId::Of<UpgradesManager>(), "Initialize", &UpgradesManager::Initialize, {}},
         {TypeId::Of<ScoreManager>(), "Initialize", &ScoreManager::Initialize, {TypeId::Of<PubSubManager>()}},
         {TypeId::Of<RankingManager>(), "Initialize", &RankingManager::Initialize, {TypeId::Of<PubSubManager>()}},
         {TypeId::Of<PubSubManager>(), "Initialize", &PubSubManager::Initialize, {}},
+        {TypeId::Of<PoolingManager>(), "Initialize", &PoolingManager::Initialize, {}},
         {TypeId::Of<OfflineManager>(), "Initialize", &OfflineManager::Initialize, {TypeId::Of<PubSubManager>()}},
+        {TypeId::Of<GameCurrencyManager>(), "Initialize", &GameCurrencyManager::Initialize,
+         {TypeId::Of<PubSubManager>()}},
+        {TypeId::Of<WorldMapManager>(), "InitLevelSettings", &WorldMapManager::InitLevelSettings, {}},
+        {TypeId::Of<UnitUpgradesManager>(), "Initialize", &UnitUpgradesManager::Initialize, {}},
+        {TypeId::Of<LevelManager>(), "LoadLastOpenedLevel", &LevelManager::LoadLastOpenedLevel,
+         {TypeId::Of<PubSubManager>()}},
+        {TypeId::Of<LocationManager>(), "LoadLastOpenedLevel", &LocationManager::LoadLastOpenedLevel, {}},
+        {TypeId::Of<UnitManager>(), "Init", &UnitManager::Init, {TypeId::Of<PubSubManager>()}},
     };
 }
 

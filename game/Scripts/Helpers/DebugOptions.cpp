@@ -1,5 +1,6 @@
 #include "Scripts/Helpers/DebugOptions.h"
 
+#include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
 #include "Corvel/Systems/OfflineSystem/OfflineManager.h"
 #include "Corvel/Systems/PubSubSystem/PubSubManager.h"
 #include "Corvel/Systems/SaveSystem/SaveManager.h"
@@ -25,6 +26,12 @@ struct DebugState
 int& DebugOptions::MoneyAmount()
 {
     return engine::WorldState<DebugState>::Get().moneyAmount;
+}
+
+void DebugOptions::AddMoney()
+{
+    GameCurrencyManager::SetCurrencyAmount(GameCurrencyManager::CurrencyAmount() +
+                                           static_cast<float>(MoneyAmount()));
 }
 
 void DebugOptions::CompleteLevel()

@@ -1,6 +1,10 @@
 #include "Scripts/Game/Level_Generation/LevelManager.h"
 
+#include "Corvel/Systems/GameStateSystem/GameStateManager.h"
+#include "Corvel/Systems/PubSubSystem/PubSubManager.h"
 #include "Generated/SceneIds.h"
+#include "Scripts/Events/EndOfLevelReachedEvent.h"
+#include "Scripts/Game/Level_Generation/LevelSettings.h"
 #include "Scripts/Helpers/FadeManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
@@ -21,6 +25,8 @@ struct LevelManagerState
     bool loadPending = false;
     bool (*isTeamReady)() = nullptr;
     void (*beforeBattleLoad)() = nullptr;
+    std::vector<LevelSettings*> levelSettings;
+    LevelSettings* selectedLevel = nullptr;
 };
 
 LevelManagerState& State()
@@ -41,6 +47,52 @@ void WaitForLoad()
     FadeManager::FadeOut(nullptr);
 }
 } // namespace
+
+void LevelManager::LoadLastOpenedLevel()
+{
+    LevelManagerState& state = State();
+    state.levelSettings = engine::Assets::LoadAll<LevelSettings>("Level Settings");
+    const Action listener = Action::Bind<&LevelManager::HandleEndOfLevelReached>();
+    // Once per world, even if launched again.
+    PubSubManager::UnregisterListener<EndOfLevelReachedEvent>(listener);
+    PubSubManager::RegisterListener<EndOfLevelReachedEvent>(listener);
+    state.selectedLevel = state.levelSettings.empty() ? nullptr : state.levelSettings.front();
+    if (!state.selectedLevel)
+    {
+        engine::Log::Error("levels",
+                           "there are no level records under \"Level Settings\"; no level can be played");
+    }
+}
+
+void LevelManager::SelectLevel(LevelSettings* selectedSettings)
+{
+    State().selectedLevel = selectedSettings;
+}
+
+LevelSettings* LevelManager::SelectedLevel()
+{
+    return State().selectedLevel;
+}
+
+const std::vector<LevelSettings*>& LevelManager::levelSettings()
+{
+    return State().levelSettings;
+}
+
+void LevelManager::HandleEndOfLevelReached()
+{
+    LevelSettings* level = State().selectedLevel;
+    if (!level)
+    {
+        engine::Log::Error("levels",
+                           "the end of a level was reached with no level selected; nothing is completed");
+    }
+    else if (level->GetLevelState() == LevelState::Locked || level->GetLevelState() == LevelState::Unlocked)
+    {
+        level->CompleteLevel();
+    }
+    GameStateManager::SetCurrentState(GameState::LevelComplete);
+}
 
 void LevelManager::LoadScene(SceneType sceneType)
 {

@@ -3,9 +3,74 @@
 #include "Corvel/Systems/PubSubSystem/PubSubManager.h"
 #include "Corvel/Systems/SaveSystem/SaveManager.h"
 #include "Scripts/Events/TeamChangeEvent.h"
+#include "Scripts/Game/Characters/Units/UnitUpgradeSettings.h"
+#include "Scripts/Helpers/RecordReferenceList.h"
+#include "engine/core/World.h"
+
+#include <cmath>
 
 namespace game
 {
+
+namespace
+{
+struct ShotCountState
+{
+    UnitSettings::WeaponShotCountSource source = nullptr;
+};
+} // namespace
+
+UnitUpgradeSettings* UnitSettings::Stats() const
+{
+    return stats.Resolve(*this, "stats");
+}
+
+float UnitSettings::DPS(int shotCount) const
+{
+    const UnitUpgradeSettings* unitStats = Stats();
+    if (!unitStats)
+    {
+        return 0.0f;
+    }
+    const float n = static_cast<float>(shotCount);
+    const float timePerMagazine = unitStats->ReloadTime() + unitStats->FireRate() * n;
+    if (!(timePerMagazine > 0.0f) || !std::isfinite(timePerMagazine))
+    {
+        if (!reportedDps)
+        {
+            reportedDps = true;
+            engine::Log::Error("units",
+                               "\"{}\": reload time {} and shot interval {} over {} shots give no positive "
+                               "time per magazine; its DPS counts as 0",
+                               path, unitStats->ReloadTime(), unitStats->FireRate(), shotCount);
+        }
+        return 0.0f;
+    }
+    return dpsMultiplier * (unitStats->WeaponDamage() * n) / timePerMagazine;
+}
+
+int UnitSettings::WeaponShotCount() const
+{
+    WeaponShotCountSource source = engine::WorldState<ShotCountState>::Get().source;
+    int shotCount = source ? source(weapon) : 0;
+    if (shotCount < 1)
+    {
+        if (!reportedShotCount)
+        {
+            reportedShotCount = true;
+            engine::Log::Error("units",
+                               "\"{}\": the magazine size of weapon \"{}\" is not known; counting 1 shot",
+                               path, weapon);
+        }
+        return 1;
+    }
+    return shotCount;
+}
+
+void UnitSettings::SetWeaponShotCountSource(WeaponShotCountSource source)
+{
+    engine::WorldState<ShotCountState>::Get().source = source;
+}
 
 void UnitSettings::Read(engine::AssetReader& reader)
 {
@@ -16,8 +81,17 @@ void UnitSettings::Read(engine::AssetReader& reader)
     reader.Read("dpsMultiplier", dpsMultiplier, false);
     reader.Read("skin", skin, false);
     reader.Read("weapon", weapon, false);
-    reader.Read("stats", stats, false);
+    ReadRecordReference(reader, "stats", stats);
     reader.Read("ability", ability, false);
+}
+
+void UnitSettings::Validate(engine::AssetReader& reader)
+{
+    if (!(dpsMultiplier >= 0.0f))
+    {
+        reader.Error("dpsMultiplier", fmt::format("must not be negative but is {}; using 1", dpsMultiplier));
+        dpsMultiplier = 1.0f;
+    }
 }
 
 void UnitSettings::Init()

@@ -1,0 +1,193 @@
+#include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
+
+#include "Corvel/Systems/OfflineSystem/OfflineManager.h"
+#include "Corvel/Systems/SaveSystem/SaveManager.h"
+#include "Corvel/Utilities/CorvelSaveKeys.h"
+#include "Corvel/Utilities/NumberFormat.h"
+#include "engine/core/Log.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace game
+{
+
+namespace
+{
+constexpr const char* SettingsPath = "Game Currency System/Settings";
+
+struct CurrencyState
+{
+    GameCurrencySettings* settings = nullptr;
+    float currencyAmount = 0.0f;
+    float currencyMultiplier = 1.0f;
+    float sessionCurrencyAmount = 0.0f;
+    std::string displayString;
+    engine::Event<float, float> onGameCurrencyChange;
+};
+
+CurrencyState& State()
+{
+    return engine::WorldState<CurrencyState>::Get();
+}
+
+// The plain patterns: "0" below 0.1 and from 1 up, "0.0" in between.
+RoundedNumber PlainText(float number)
+{
+    if (number < 0.1f || std::fabs(number) >= 1.0f)
+    {
+        return NumberFormat::Fixed(number, 0, 0);
+    }
+    return NumberFormat::Fixed(number, 1, 1);
+}
+} // namespace
+
+void GameCurrencyManager::Initialize()
+{
+    CurrencyState& state = State();
+    state.settings = engine::Assets::Load<GameCurrencySettings>(SettingsPath);
+    state.currencyMultiplier = 1.0f;
+
+    // The saved amount is the balance the player already had, not a gain: it neither meets the
+    // multiplier nor counts into the session's earnings (which the reward screen would pay out again).
+    float saved = SaveManager::Load<float>(CorvelSaveKeys::CurrencyAmount, 0.0f);
+    if (!std::isfinite(saved) || saved < 0.0f)
+    {
+        engine::Log::Error("currency", "saved amount under \"{}\" is {}; starting from 0",
+                           CorvelSaveKeys::CurrencyAmount, saved);
+        saved = 0.0f;
+    }
+    float delta = saved - state.currencyAmount;
+    state.currencyAmount = saved;
+    state.onGameCurrencyChange.Invoke(state.currencyAmount, delta);
+
+    auto save = engine::Action<>::Bind<&GameCurrencyManager::SaveCurrencyAmount>();
+    OfflineManager::OnGoToOffline().Remove(save);
+    OfflineManager::OnGoToOffline().Add(save);
+}
+
+float GameCurrencyManager::CurrencyAmount()
+{
+    return std::trunc(State().currencyAmount);
+}
+
+void GameCurrencyManager::SetCurrencyAmount(float value)
+{
+    CurrencyState& state = State();
+    if (!std::isfinite(value))
+    {
+        engine::Log::Error("currency", "refused to set the amount to {}; it stays {}", value,
+                           state.currencyAmount);
+        return;
+    }
+    float target = std::max(value, 0.0f);
+    float delta = target - state.currencyAmount;
+    float next = target;
+    if (delta > 0.0f)
+    {
+        delta *= state.currencyMultiplier;
+        next = state.currencyAmount + delta;
+    }
+    if (!std::isfinite(next))
+    {
+        engine::Log::Error("currency", "refused a gain of {} that overflows the amount {}", delta,
+                           state.currencyAmount);
+        return;
+    }
+    if (delta > 0.0f)
+    {
+        state.sessionCurrencyAmount += delta;
+    }
+    // Without a multiplied gain the amount lands exactly on the value asked for (adding the delta
+    // back could round it off by a bit).
+    state.currencyAmount = next;
+    state.onGameCurrencyChange.Invoke(state.currencyAmount, delta);
+}
+
+float GameCurrencyManager::CurrencyMultiplier()
+{
+    return State().currencyMultiplier;
+}
+
+void GameCurrencyManager::SetCurrencyMultiplier(float multiplier)
+{
+    State().currencyMultiplier = multiplier;
+}
+
+float GameCurrencyManager::SessionCurrencyAmount()
+{
+    return State().sessionCurrencyAmount;
+}
+
+void GameCurrencyManager::ResetSessionCurrencyAmount()
+{
+    State().sessionCurrencyAmount = 0.0f;
+}
+
+engine::Event<float, float>& GameCurrencyManager::OnGameCurrencyChange()
+{
+    return State().onGameCurrencyChange;
+}
+
+std::string GameCurrencyManager::GetDisplayString(float number)
+{
+    CurrencyState& state = State();
+    std::span<const CurrencyDisplaySettings> table;
+    if (state.settings)
+    {
+        table = state.settings->currencyDisplaySettings;
+    }
+    state.displayString = GetDisplayString(number, table);
+    return state.displayString;
+}
+
+std::string GameCurrencyManager::GetDisplayString(float number,
+                                                  std::span<const CurrencyDisplaySettings> table)
+{
+    if (!std::isfinite(number))
+    {
+        number = 0.0f;
+    }
+    int entry = -1;
+    for (int i = static_cast<int>(table.size()) - 1; i >= 0; --i)
+    {
+        if (table[static_cast<std::size_t>(i)].amount <= number)
+        {
+            entry = i;
+            break;
+        }
+    }
+    // The threshold is picked before rounding; when the rounded text reaches the next threshold
+    // (999.6 -> "1000", 999 960 -> "1000.0K") the next entry shows it instead. "Reaches" compares
+    // texts in the same unit: the float thresholds are not exact powers of ten (1e21f / 1e18f is
+    // 1000.00006), so comparing the raw numbers would miss some.
+    auto text = [&](int index, float value)
+    {
+        return index < 0 ? PlainText(value)
+                         : NumberFormat::Fixed(value / table[static_cast<std::size_t>(index)].amount, 1, 1);
+    };
+    RoundedNumber shown = text(entry, number);
+    for (std::size_t next = static_cast<std::size_t>(entry + 1); next < table.size(); ++next)
+    {
+        if (shown.value < text(entry, table[next].amount).value)
+        {
+            break;
+        }
+        entry = static_cast<int>(next);
+        shown = text(entry, number);
+    }
+    return entry < 0 ? shown.text : shown.text + table[static_cast<std::size_t>(entry)].suffix;
+}
+
+const std::string& GameCurrencyManager::DisplayString()
+{
+    return State().displayString;
+}
+
+void GameCurrencyManager::SaveCurrencyAmount()
+{
+    SaveManager::Save<float>(CorvelSaveKeys::CurrencyAmount, State().currencyAmount);
+}
+
+} // namespace game

@@ -1,0 +1,58 @@
+#pragma once
+// GameCurrencyManager: the game's one soft currency. Holds the amount (with a fraction inside),
+// applies the gain multiplier, counts the battle's earnings, tells listeners about every change and
+// formats amounts for display with magnitude suffixes ("1.5K").
+//
+// Every gain and spending goes through SetCurrencyAmount: read CurrencyAmount, add or subtract, set
+// the result. The amount is written under "TMP_CA" only when the app goes offline (loses focus or is
+// paused); a process killed without that loses the changes since the last save.
+
+#include "Corvel/Systems/CurrencySystem/CurrencyDisplaySettings.h"
+#include "Corvel/Systems/CurrencySystem/GameCurrencySettings.h"
+#include "engine/core/Event.h"
+
+#include <span>
+#include <string>
+
+namespace game
+{
+
+class GameCurrencyManager
+{
+public:
+    // Launch initializer: loads "Game Currency System/Settings", sets the multiplier to 1, restores the
+    // saved amount and saves it on every went-offline notification from then on.
+    static void Initialize();
+
+    // The amount truncated toward zero (the fraction is dropped).
+    static float CurrencyAmount();
+    // Applies a change: the amount never goes below 0; a gain is multiplied by CurrencyMultiplier and
+    // counted into SessionCurrencyAmount; listeners hear (new amount, applied change), also when the
+    // change is 0. A value that is not finite is refused with a log error and nothing changes.
+    static void SetCurrencyAmount(float value);
+
+    static float CurrencyMultiplier();
+    static void SetCurrencyMultiplier(float multiplier);
+
+    // What was gained (after the multiplier) since the last reset: the battle's earnings.
+    static float SessionCurrencyAmount();
+    static void ResetSessionCurrencyAmount();
+
+    // (new amount, change applied). Listeners run synchronously inside the setter.
+    static engine::Event<float, float>& OnGameCurrencyChange();
+
+    // The display text of an amount with the loaded magnitude table; also kept as DisplayString().
+    static std::string GetDisplayString(float number);
+    // The same rule with a given table (ascending amounts): below 0.1 or from 1 up no decimals, in
+    // between one; from the first threshold up the number divided by the largest threshold it reaches,
+    // one decimal and the suffix. The threshold is chosen on the rounded text, so 999 960 shows as
+    // "1.0M", never "1000.0K".
+    static std::string GetDisplayString(float number, std::span<const CurrencyDisplaySettings> table);
+    // The last result of GetDisplayString(number).
+    static const std::string& DisplayString();
+
+private:
+    static void SaveCurrencyAmount();
+};
+
+} // namespace game

@@ -1,0 +1,73 @@
+#pragma once
+// CharacterSettings: the upgradeable stats shared by every character of one kind (a zombie type, and
+// the base of a unit's stats): health, movement speed and melee damage. Each stat is an upgrade record;
+// its value is the first value record of that upgrade at the upgrade's level, read on every access
+// (nothing is stored here).
+//
+//   {"type": "CharacterSettings",
+//    "healthSettings": "Upgrade Settings/Upgrade Settings/Enemies/Upgrade Zombie Small Health",
+//    "speedSettings": "Upgrade Settings/Upgrade Settings/Enemies/Upgrade Zombie Small Speed",
+//    "meleeDamageSettings": "Upgrade Settings/Upgrade Settings/Enemies/Upgrade Zombie Small Melee Damage"}
+//
+// Initialize (at launch) makes every upgrade of the record raise onUpgrade; battle units listen to it.
+// A stat whose upgrade cannot be read is logged once and reads UpgradeValueSettings::DefaultValue.
+
+#include "Corvel/Systems/UpgradesSystem/UpgradeSettings.h"
+#include "Corvel/Utilities/RecordReference.h"
+#include "engine/assets/Assets.h"
+#include "engine/core/Event.h"
+
+namespace game
+{
+
+class CharacterSettings : public engine::Asset
+{
+public:
+    static constexpr const char* TypeName = "CharacterSettings";
+
+    // Raised when any upgrade of the record goes up a level (or is reset).
+    engine::Event<> onUpgrade;
+
+    // Authored, in declaration order.
+    RecordReference<UpgradeSettings> healthSettings;
+    RecordReference<UpgradeSettings> speedSettings;
+    RecordReference<UpgradeSettings> meleeDamageSettings;
+
+    // Current values: health points, world units per second, health points per hit.
+    float Health() const { return StatValue(HealthSettings()); }
+    float Speed() const { return StatValue(SpeedSettings()); }
+    float MeleeDamage() const { return StatValue(MeleeDamageSettings()); }
+    // The values at a given upgrade level (zombies take the level they spawn with).
+    float HealthAt(int level) const { return StatValueAt(HealthSettings(), level); }
+    float SpeedAt(int level) const { return StatValueAt(SpeedSettings(), level); }
+    float MeleeDamageAt(int level) const { return StatValueAt(MeleeDamageSettings(), level); }
+
+    // None (logged once) when the reference does not resolve.
+    UpgradeSettings* HealthSettings() const { return healthSettings.Resolve(*this, "healthSettings"); }
+    UpgradeSettings* SpeedSettings() const { return speedSettings.Resolve(*this, "speedSettings"); }
+    UpgradeSettings* MeleeDamageSettings() const
+    {
+        return meleeDamageSettings.Resolve(*this, "meleeDamageSettings");
+    }
+
+    // Links the record's upgrades to onUpgrade, once.
+    virtual void Initialize();
+
+    void Read(engine::AssetReader& reader) override;
+
+protected:
+    static float StatValue(const UpgradeSettings* upgrade);
+    static float StatValueAt(const UpgradeSettings* upgrade, int level);
+    // Makes `upgrade` raise onUpgrade. Stat and upgrade records both live as long as the world's
+    // asset cache, so the link is never undone.
+    void Link(UpgradeSettings* upgrade);
+    bool IsInitialized() const { return initialized; }
+    void MarkInitialized() { initialized = true; }
+
+private:
+    void OnUpdate() { onUpgrade.Invoke(); }
+
+    bool initialized = false;
+};
+
+} // namespace game

@@ -1,0 +1,250 @@
+#include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
+#include "Corvel/Systems/CurrencySystem/RewardForKill.h"
+#include "Corvel/Systems/OfflineSystem/OfflineManager.h"
+#include "Corvel/Systems/SaveSystem/SaveManager.h"
+#include "Scripts/Helpers/DebugOptions.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "support/GameFixture.h"
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+using game::CurrencyDisplaySettings;
+using game::GameCurrencyManager;
+using game::SaveManager;
+
+namespace
+{
+
+constexpr const char* AmountKey = "TMP_CA";
+constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float Infinity = std::numeric_limits<float>::infinity();
+
+struct ChangeLog
+{
+    std::vector<std::pair<float, float>> changes;
+    void OnChange(float amount, float delta) { changes.emplace_back(amount, delta); }
+};
+
+class Currency : public testing_support::GameFixture
+{
+protected:
+    ChangeLog log;
+
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        GameCurrencyManager::OnGameCurrencyChange().Add<&ChangeLog::OnChange>(&log);
+    }
+
+    // A launched currency holding `amount` (restored from the save), with nothing logged yet.
+    void LaunchWith(float amount)
+    {
+        SaveManager::Save<float>(AmountKey, amount);
+        GameCurrencyManager::Initialize();
+        log.changes.clear();
+    }
+};
+
+// --- Setter ------------------------------------------------------------------------------------------
+
+struct SetCase
+{
+    const char* name;
+    float start;
+    float multiplier;
+    float value;
+    float amount;
+    float delta;
+    float session;
+};
+
+void PrintTo(const SetCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class CurrencySet : public Currency, public testing::WithParamInterface<SetCase>
+{
+};
+
+TEST_P(CurrencySet, AppliesTheChangeAndReportsItOnce)
+{
+    const SetCase& c = GetParam();
+    LaunchWith(c.start);
+    GameCurrencyManager::SetCurrencyMultiplier(c.multiplier);
+
+    GameCurrencyManager::SetCurrencyAmount(c.value);
+
+    EXPECT_FLOAT_EQ(GameCurrencyManager::CurrencyAmount(), c.amount);
+    EXPECT_FLOAT_EQ(GameCurrencyManager::SessionCurrencyAmount(), c.session);
+    ASSERT_EQ(log.changes.size(), 1u);
+    EXPECT_FLOAT_EQ(log.changes[0].first, c.amount);
+    EXPECT_FLOAT_EQ(log.changes[0].second, c.delta);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, CurrencySet,
+    testing::Values(SetCase{"GainMeetsTheMultiplierAndCountsIntoTheSession", 10, 2, 15, 20, 10, 10},
+                    SetCase{"SpendingDoesNotCountIntoTheSession", 100, 2, 40, 40, -60, 0},
+                    SetCase{"NegativeValueStopsAtZero", 30, 1, -50, 0, -30, 0},
+                    SetCase{"SetWithoutChangeStillNotifiesWithDeltaZero", 25, 3, 25, 25, 0, 0}),
+    [](const testing::TestParamInfo<SetCase>& param) { return std::string(param.param.name); });
+
+TEST_F(Currency, AValueThatIsNotFiniteIsRefusedWithAnErrorAndChangesNothing)
+{
+    LaunchWith(40);
+    for (float bad : {NaN, Infinity, -Infinity})
+    {
+        engine::Log::Capture capture;
+        GameCurrencyManager::SetCurrencyAmount(bad);
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "refused")) << bad;
+    }
+    EXPECT_FLOAT_EQ(GameCurrencyManager::CurrencyAmount(), 40);
+    EXPECT_FLOAT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 0);
+    EXPECT_TRUE(log.changes.empty());
+}
+
+TEST_F(Currency, AFractionReadsTruncatedAndABuyThroughReadModifySetLeavesExactlyTheRest)
+{
+    LaunchWith(10.6f);
+    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 10.0f);
+
+    GameCurrencyManager::SetCurrencyAmount(GameCurrencyManager::CurrencyAmount() - 5);
+
+    EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 5.0f);
+    EXPECT_EQ(log.changes.back().first, 5.0f);
+}
+
+// --- Launch and saving -------------------------------------------------------------------------------
+
+TEST_F(Currency, LaunchRestoresTheSavedAmountWithoutCountingItAsAGain)
+{
+    SaveManager::Save<float>(AmountKey, 250);
+
+    GameCurrencyManager::Initialize();
+
+    EXPECT_FLOAT_EQ(GameCurrencyManager::CurrencyAmount(), 250);
+    EXPECT_FLOAT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 0);
+    EXPECT_FLOAT_EQ(GameCurrencyManager::CurrencyMultiplier(), 1);
+    ASSERT_EQ(log.changes.size(), 1u);
+    EXPECT_EQ(log.changes[0], std::make_pair(250.0f, 250.0f));
+}
+
+TEST_F(Currency, ABrokenSavedAmountStartsFromZeroWithAnError)
+{
+    for (float bad : {NaN, -5.0f})
+    {
+        engine::World::Reset();
+        SaveManager::Save<float>(AmountKey, bad);
+        engine::Log::Capture capture;
+
+        GameCurrencyManager::Initialize();
+
+        EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "TMP_CA")) << bad;
+        EXPECT_EQ(GameCurrencyManager::CurrencyAmount(), 0.0f) << bad;
+    }
+}
+
+TEST_F(Currency, TheAmountIsSavedOnlyWhenTheAppGoesOffline)
+{
+    LaunchWith(0);
+    SaveManager::Delete(AmountKey);
+
+    GameCurrencyManager::SetCurrencyAmount(12.5f);
+    EXPECT_FALSE(SaveManager::Exists(AmountKey));
+
+    game::OfflineManager::GoOffline();
+    EXPECT_EQ(SaveManager::Load<float>(AmountKey, -1), 12.5f);
+}
+
+// --- Gains from play ---------------------------------------------------------------------------------
+
+TEST_F(Currency, KillBountyAndDebugMoneyAreGainsThroughTheSetter)
+{
+    LaunchWith(100);
+    GameCurrencyManager::SetCurrencyMultiplier(2);
+    auto* zombie = engine::GameObject::Create("Zombie")->AddComponent<game::RewardForKill>();
+    zombie->rewardAmount = 15;
+    game::DebugOptions::MoneyAmount() = 1000;
+
+    zombie->HandleReward();
+    game::DebugOptions::AddMoney();
+
+    EXPECT_FLOAT_EQ(GameCurrencyManager::CurrencyAmount(), 100 + 30 + 2000);
+    EXPECT_FLOAT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 30 + 2000);
+    EXPECT_EQ(log.changes.size(), 2u);
+}
+
+// --- Display text ------------------------------------------------------------------------------------
+
+struct DisplayCase
+{
+    const char* name;
+    float number;
+    std::vector<CurrencyDisplaySettings> table;
+    const char* text;
+};
+
+void PrintTo(const DisplayCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+const std::vector<CurrencyDisplaySettings> Thousands = {{"K", 1000}};
+const std::vector<CurrencyDisplaySettings> ThousandsAndMillions = {{"K", 1000}, {"M", 1000000}};
+
+class CurrencyDisplay : public testing::TestWithParam<DisplayCase>
+{
+};
+
+TEST_P(CurrencyDisplay, ShowsTheNumberWithTheMagnitudeItRoundsTo)
+{
+    const DisplayCase& c = GetParam();
+    EXPECT_EQ(GameCurrencyManager::GetDisplayString(c.number, c.table), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, CurrencyDisplay,
+    testing::Values(DisplayCase{"BelowTheFirstThresholdHasNoDecimals", 999, Thousands, "999"},
+                    DisplayCase{"AtTheThresholdShowsOneDecimalAndTheSuffix", 1000, Thousands, "1.0K"},
+                    DisplayCase{"AboveTheThreshold", 1500, Thousands, "1.5K"},
+                    DisplayCase{"BetweenATenthAndOneHasOneDecimal", 0.5f, Thousands, "0.5"},
+                    DisplayCase{"BelowATenthHasNoDecimals", 0.04f, Thousands, "0"},
+                    DisplayCase{"BetweenTwoThresholdsUsesTheLowerOne", 2500, ThousandsAndMillions, "2.5K"},
+                    DisplayCase{"EmptyTableGivesThePlainText", 1500, {}, "1500"},
+                    DisplayCase{"HalfRoundsAwayFromZeroWithASuffix", 1250, Thousands, "1.3K"},
+                    DisplayCase{"HalfRoundsAwayFromZeroWithoutDecimals", 2.5f, {}, "3"},
+                    DisplayCase{"HalfOfTheShownDecimalRoundsUpThoughTheFloatIsBelowIt", 0.95f, {}, "1.0"},
+                    DisplayCase{"RoundingUpToTheNextThresholdUsesTheNextEntry", 999960, ThousandsAndMillions,
+                                "1.0M"},
+                    DisplayCase{"RoundingUpToTheFirstThresholdUsesTheFirstEntry", 999.6f, Thousands, "1.0K"},
+                    DisplayCase{"PastTheLastEntryKeepsTheLastSuffix", 999960, Thousands, "1000.0K"},
+                    DisplayCase{"TinyNegativeShowsAsZero", -0.04f, Thousands, "0"}),
+    [](const testing::TestParamInfo<DisplayCase>& param) { return std::string(param.param.name); });
+
+TEST_F(Currency, TheAuthoredTableShowsEveryFloatMagnitudeWithAtMostThreeWholeDigits)
+{
+    GameCurrencyManager::Initialize();
+    for (float number = 1.0f; std::isfinite(number); number *= 10.0f)
+    {
+        for (float shown : {number, number * 9.9996f})
+        {
+            if (!std::isfinite(shown))
+            {
+                continue;
+            }
+            std::string text = GameCurrencyManager::GetDisplayString(shown);
+            std::size_t digits = text.find_first_not_of("0123456789");
+            EXPECT_LE(digits == std::string::npos ? text.size() : digits, 3u)
+                << shown << " shows as " << text;
+            EXPECT_EQ(GameCurrencyManager::DisplayString(), text);
+        }
+    }
+    EXPECT_EQ(GameCurrencyManager::GetDisplayString(std::numeric_limits<float>::max()), "340.3ah");
+}
+
+} // namespace
