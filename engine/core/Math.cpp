@@ -138,4 +138,191 @@ Vector3 Quaternion::EulerAngles() const
     return {wrap(ex * Mathf::Rad2Deg), wrap(ey * Mathf::Rad2Deg), wrap(ez * Mathf::Rad2Deg)};
 }
 
+// --- Matrix4x4 ---------------------------------------------------------------------------------------
+
+Matrix4x4 Matrix4x4::Translate(Vector3 offset)
+{
+    Matrix4x4 m;
+    m(0, 3) = offset.x;
+    m(1, 3) = offset.y;
+    m(2, 3) = offset.z;
+    return m;
+}
+
+Matrix4x4 Matrix4x4::Rotate(Quaternion q)
+{
+    float xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    float xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    float wx = q.w * q.x, wy = q.w * q.y, wz = q.w * q.z;
+    Matrix4x4 m;
+    m(0, 0) = 1.0f - 2.0f * (yy + zz);
+    m(0, 1) = 2.0f * (xy - wz);
+    m(0, 2) = 2.0f * (xz + wy);
+    m(1, 0) = 2.0f * (xy + wz);
+    m(1, 1) = 1.0f - 2.0f * (xx + zz);
+    m(1, 2) = 2.0f * (yz - wx);
+    m(2, 0) = 2.0f * (xz - wy);
+    m(2, 1) = 2.0f * (yz + wx);
+    m(2, 2) = 1.0f - 2.0f * (xx + yy);
+    return m;
+}
+
+Matrix4x4 Matrix4x4::Scale(Vector3 scale)
+{
+    Matrix4x4 m;
+    m(0, 0) = scale.x;
+    m(1, 1) = scale.y;
+    m(2, 2) = scale.z;
+    return m;
+}
+
+Matrix4x4 Matrix4x4::TRS(Vector3 position, Quaternion rotation, Vector3 scale)
+{
+    Matrix4x4 m = Rotate(rotation);
+    for (int row = 0; row < 3; ++row)
+    {
+        m(row, 0) *= scale.x;
+        m(row, 1) *= scale.y;
+        m(row, 2) *= scale.z;
+    }
+    m(0, 3) = position.x;
+    m(1, 3) = position.y;
+    m(2, 3) = position.z;
+    return m;
+}
+
+Matrix4x4 Matrix4x4::Perspective(float verticalFieldOfView, float aspect, float nearPlane, float farPlane)
+{
+    float focal = 1.0f / std::tan(verticalFieldOfView * Mathf::Deg2Rad * 0.5f);
+    Matrix4x4 m;
+    m(0, 0) = focal / aspect;
+    m(1, 1) = focal;
+    m(2, 2) = (farPlane + nearPlane) / (nearPlane - farPlane);
+    m(2, 3) = 2.0f * farPlane * nearPlane / (nearPlane - farPlane);
+    m(3, 2) = -1.0f;
+    m(3, 3) = 0.0f;
+    return m;
+}
+
+Matrix4x4 Matrix4x4::Orthographic(float left, float right, float bottom, float top, float nearPlane,
+                                  float farPlane)
+{
+    Matrix4x4 m;
+    m(0, 0) = 2.0f / (right - left);
+    m(1, 1) = 2.0f / (top - bottom);
+    m(2, 2) = -2.0f / (farPlane - nearPlane);
+    m(0, 3) = -(right + left) / (right - left);
+    m(1, 3) = -(top + bottom) / (top - bottom);
+    m(2, 3) = -(farPlane + nearPlane) / (farPlane - nearPlane);
+    return m;
+}
+
+Matrix4x4 Matrix4x4::operator*(const Matrix4x4& other) const
+{
+    Matrix4x4 result;
+    for (int row = 0; row < 4; ++row)
+    {
+        for (int column = 0; column < 4; ++column)
+        {
+            float sum = 0.0f;
+            for (int k = 0; k < 4; ++k)
+            {
+                sum += (*this)(row, k) * other(k, column);
+            }
+            result(row, column) = sum;
+        }
+    }
+    return result;
+}
+
+Vector4 Matrix4x4::operator*(Vector4 v) const
+{
+    const Matrix4x4& m = *this;
+    return {m(0, 0) * v.x + m(0, 1) * v.y + m(0, 2) * v.z + m(0, 3) * v.w,
+            m(1, 0) * v.x + m(1, 1) * v.y + m(1, 2) * v.z + m(1, 3) * v.w,
+            m(2, 0) * v.x + m(2, 1) * v.y + m(2, 2) * v.z + m(2, 3) * v.w,
+            m(3, 0) * v.x + m(3, 1) * v.y + m(3, 2) * v.z + m(3, 3) * v.w};
+}
+
+Vector3 Matrix4x4::MultiplyPoint(Vector3 point) const
+{
+    Vector4 h = *this * Vector4{point.x, point.y, point.z, 1.0f};
+    if (h.w == 0.0f)
+    {
+        return {h.x, h.y, h.z};
+    }
+    return {h.x / h.w, h.y / h.w, h.z / h.w};
+}
+
+Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 point) const
+{
+    const Matrix4x4& m = *this;
+    return {m(0, 0) * point.x + m(0, 1) * point.y + m(0, 2) * point.z + m(0, 3),
+            m(1, 0) * point.x + m(1, 1) * point.y + m(1, 2) * point.z + m(1, 3),
+            m(2, 0) * point.x + m(2, 1) * point.y + m(2, 2) * point.z + m(2, 3)};
+}
+
+Vector3 Matrix4x4::MultiplyVector(Vector3 direction) const
+{
+    const Matrix4x4& m = *this;
+    return {m(0, 0) * direction.x + m(0, 1) * direction.y + m(0, 2) * direction.z,
+            m(1, 0) * direction.x + m(1, 1) * direction.y + m(1, 2) * direction.z,
+            m(2, 0) * direction.x + m(2, 1) * direction.y + m(2, 2) * direction.z};
+}
+
+Matrix4x4 Matrix4x4::Transpose() const
+{
+    Matrix4x4 result;
+    for (int row = 0; row < 4; ++row)
+    {
+        for (int column = 0; column < 4; ++column)
+        {
+            result(row, column) = (*this)(column, row);
+        }
+    }
+    return result;
+}
+
+Matrix4x4 Matrix4x4::Inverse() const
+{
+    // Cofactor expansion by 2x2 sub-determinants of the top and bottom row pairs.
+    const Matrix4x4& m = *this;
+    float s0 = m(0, 0) * m(1, 1) - m(1, 0) * m(0, 1);
+    float s1 = m(0, 0) * m(1, 2) - m(1, 0) * m(0, 2);
+    float s2 = m(0, 0) * m(1, 3) - m(1, 0) * m(0, 3);
+    float s3 = m(0, 1) * m(1, 2) - m(1, 1) * m(0, 2);
+    float s4 = m(0, 1) * m(1, 3) - m(1, 1) * m(0, 3);
+    float s5 = m(0, 2) * m(1, 3) - m(1, 2) * m(0, 3);
+    float c5 = m(2, 2) * m(3, 3) - m(3, 2) * m(2, 3);
+    float c4 = m(2, 1) * m(3, 3) - m(3, 1) * m(2, 3);
+    float c3 = m(2, 1) * m(3, 2) - m(3, 1) * m(2, 2);
+    float c2 = m(2, 0) * m(3, 3) - m(3, 0) * m(2, 3);
+    float c1 = m(2, 0) * m(3, 2) - m(3, 0) * m(2, 2);
+    float c0 = m(2, 0) * m(3, 1) - m(3, 0) * m(2, 1);
+    float determinant = s0 * c5 - s1 * c4 + s2 * c3 + s3 * c2 - s4 * c1 + s5 * c0;
+    if (std::fabs(determinant) < 1e-20f)
+    {
+        return Identity();
+    }
+    float inverse = 1.0f / determinant;
+    Matrix4x4 r;
+    r(0, 0) = (m(1, 1) * c5 - m(1, 2) * c4 + m(1, 3) * c3) * inverse;
+    r(0, 1) = (-m(0, 1) * c5 + m(0, 2) * c4 - m(0, 3) * c3) * inverse;
+    r(0, 2) = (m(3, 1) * s5 - m(3, 2) * s4 + m(3, 3) * s3) * inverse;
+    r(0, 3) = (-m(2, 1) * s5 + m(2, 2) * s4 - m(2, 3) * s3) * inverse;
+    r(1, 0) = (-m(1, 0) * c5 + m(1, 2) * c2 - m(1, 3) * c1) * inverse;
+    r(1, 1) = (m(0, 0) * c5 - m(0, 2) * c2 + m(0, 3) * c1) * inverse;
+    r(1, 2) = (-m(3, 0) * s5 + m(3, 2) * s2 - m(3, 3) * s1) * inverse;
+    r(1, 3) = (m(2, 0) * s5 - m(2, 2) * s2 + m(2, 3) * s1) * inverse;
+    r(2, 0) = (m(1, 0) * c4 - m(1, 1) * c2 + m(1, 3) * c0) * inverse;
+    r(2, 1) = (-m(0, 0) * c4 + m(0, 1) * c2 - m(0, 3) * c0) * inverse;
+    r(2, 2) = (m(3, 0) * s4 - m(3, 1) * s2 + m(3, 3) * s0) * inverse;
+    r(2, 3) = (-m(2, 0) * s4 + m(2, 1) * s2 - m(2, 3) * s0) * inverse;
+    r(3, 0) = (-m(1, 0) * c3 + m(1, 1) * c1 - m(1, 2) * c0) * inverse;
+    r(3, 1) = (m(0, 0) * c3 - m(0, 1) * c1 + m(0, 2) * c0) * inverse;
+    r(3, 2) = (-m(3, 0) * s3 + m(3, 1) * s1 - m(3, 2) * s0) * inverse;
+    r(3, 3) = (m(2, 0) * s3 - m(2, 1) * s1 + m(2, 2) * s0) * inverse;
+    return r;
+}
+
 } // namespace engine

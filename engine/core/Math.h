@@ -127,4 +127,82 @@ inline bool Approximately(float a, float b)
 }
 } // namespace Mathf
 
+// --- Camera and drawing maths: homogeneous points, 4x4 matrices, rays, colours ---------------------
+
+struct Vector4
+{
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    float w = 0.0f;
+
+    constexpr bool operator==(const Vector4&) const = default;
+};
+
+// A 4x4 matrix acting on column vectors (M * v), stored column by column so that the renderer can
+// hand `values` to GL unchanged. Element (row, column) is values[column * 4 + row].
+struct Matrix4x4
+{
+    float values[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+
+    static constexpr Matrix4x4 Identity() { return {}; }
+    static Matrix4x4 Translate(Vector3 offset);
+    static Matrix4x4 Rotate(Quaternion rotation);
+    static Matrix4x4 Scale(Vector3 scale);
+    // Translation * rotation * scale: the local-to-parent matrix of a transform.
+    static Matrix4x4 TRS(Vector3 position, Quaternion rotation, Vector3 scale);
+    // GL clip space: the eye looks along -z of view space and depth maps to [-1, 1] from near to far.
+    // `verticalFieldOfView` in degrees, `aspect` width over height, planes in world units (> 0).
+    static Matrix4x4 Perspective(float verticalFieldOfView, float aspect, float nearPlane, float farPlane);
+    static Matrix4x4 Orthographic(float left, float right, float bottom, float top, float nearPlane,
+                                  float farPlane);
+
+    constexpr float operator()(int row, int column) const { return values[column * 4 + row]; }
+    constexpr float& operator()(int row, int column) { return values[column * 4 + row]; }
+
+    Matrix4x4 operator*(const Matrix4x4& other) const;
+    Vector4 operator*(Vector4 v) const;
+    // Full projective transform of a point (divides by w; a point with w = 0 comes back unchanged in w).
+    Vector3 MultiplyPoint(Vector3 point) const;
+    // Affine transform of a point (ignores the bottom row; cheaper for TRS matrices).
+    Vector3 MultiplyPoint3x4(Vector3 point) const;
+    // Transforms a direction (no translation).
+    Vector3 MultiplyVector(Vector3 direction) const;
+    Matrix4x4 Transpose() const;
+    // The inverse; the identity when the matrix is singular (a degenerate camera), which draws
+    // nothing useful but keeps every later calculation finite.
+    Matrix4x4 Inverse() const;
+    constexpr bool operator==(const Matrix4x4&) const = default;
+};
+
+// A half-line from `origin` along `direction`. Whoever makes one keeps the direction unit length:
+// the camera's rays are, and distances along a ray (GetPoint, ray cast hits) are world units only then.
+struct Ray
+{
+    Vector3 origin;
+    Vector3 direction = Vector3::Forward();
+
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+// A linear RGBA colour, each channel nominally in [0, 1].
+struct Color
+{
+    float r = 1.0f;
+    float g = 1.0f;
+    float b = 1.0f;
+    float a = 1.0f;
+
+    static constexpr Color White() { return {1, 1, 1, 1}; }
+    static constexpr Color Black() { return {0, 0, 0, 1}; }
+    static constexpr Color Clear() { return {0, 0, 0, 0}; }
+    static constexpr Color Lerp(Color from, Color to, float t)
+    {
+        float k = Mathf::Clamp01(t);
+        return {from.r + (to.r - from.r) * k, from.g + (to.g - from.g) * k, from.b + (to.b - from.b) * k,
+                from.a + (to.a - from.a) * k};
+    }
+    constexpr bool operator==(const Color&) const = default;
+};
+
 } // namespace engine
