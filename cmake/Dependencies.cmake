@@ -5,6 +5,16 @@ find_package(nlohmann_json 3.11 REQUIRED)
 find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(SQLite3 REQUIRED)
+# CMake's own FindBullet (BULLET_INCLUDE_DIRS, BULLET_*_LIBRARY); Debian's BulletConfig.cmake is broken.
+find_package(Bullet REQUIRED)
+# Recast/Detour ship neither pkg-config nor CMake config files: imported targets by hand.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+foreach(lib Recast Detour DetourCrowd)
+  find_library(${lib}_LIB ${lib} REQUIRED)
+  add_library(recast::${lib} UNKNOWN IMPORTED)
+  set_target_properties(recast::${lib} PROPERTIES IMPORTED_LOCATION ${${lib}_LIB}
+                        INTERFACE_INCLUDE_DIRECTORIES ${RECAST_INCLUDE_DIR})
+endforeach()
 if(ROADSQUAD_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -22,6 +22,12 @@ class GameObject;
 class Transform;
 class Routine;
 class RoutineHandle;
+class Collider;
+struct Collision;
+namespace detail
+{
+struct PhysicsAccess;
+}
 
 class Component : public Object
 {
@@ -60,9 +66,14 @@ protected:
     virtual void OnApplicationFocus(bool /*hasFocus*/) {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     virtual void OnApplicationQuit() {}
+    // Physics notifications (engine/physics/Physics.h says when they come and who receives them).
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
 
 private:
     friend struct detail::WorldAccess;
+    friend struct detail::PhysicsAccess;
     friend class World;
     friend class GameObject;
     bool enabled = true;

@@ -30,6 +30,9 @@ const detail::SceneEntry* FindScene(std::string_view name)
 // belong to it as well, so the sweep repeats until no root is left, a few times at most.
 constexpr int MaxUnloadSweeps = 4;
 
+// Per thread like the world itself; only true inside UnloadActiveScene.
+thread_local bool unloading = false;
+
 std::vector<ObjectRef<GameObject>> ActiveSceneRoots()
 {
     detail::WorldData& data = Data();
@@ -47,6 +50,7 @@ std::vector<ObjectRef<GameObject>> ActiveSceneRoots()
 void UnloadActiveScene()
 {
     detail::WorldData& data = Data();
+    unloading = true;
     std::vector<ObjectRef<GameObject>> roots = ActiveSceneRoots();
     for (int sweep = 0; sweep < MaxUnloadSweeps && !roots.empty(); ++sweep)
     {
@@ -59,6 +63,7 @@ void UnloadActiveScene()
         }
         roots = ActiveSceneRoots();
     }
+    unloading = false;
     if (!roots.empty())
     {
         Log::Warning("scene", "\"{}\" kept spawning objects while it was unloaded; {} of them stay",
@@ -153,6 +158,11 @@ bool SceneManager::LoadSceneNow(std::string_view name)
 const Scene& SceneManager::ActiveScene()
 {
     return Data().activeScene;
+}
+
+bool SceneManager::IsUnloading()
+{
+    return unloading;
 }
 
 Event<const Scene&>& SceneManager::SceneLoaded()

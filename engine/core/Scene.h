@@ -54,6 +54,8 @@ public:
     static bool LoadSceneNow(std::string_view name);
 
     static const Scene& ActiveScene();
+    // True while a load is destroying the old scene's objects (physics tells them nothing then).
+    static bool IsUnloading();
 
     // Raised after a scene is built (its objects awake) and before their Start.
     static Event<const Scene&>& SceneLoaded();

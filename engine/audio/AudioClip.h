@@ -1,0 +1,34 @@
+#pragma once
+// AudioClip: a sound as records and components name it. Builds without a sound device keep no
+// samples: a clip is its name and its length, which is all a source needs to know when a sound has
+// ended. The sound device resolves the name to its samples when one is present.
+//
+// In JSON a clip is written either as its name, "Zombie Hit", or with its length,
+// {"name": "Zombie Hit", "length": 0.4}.
+
+#include "engine/assets/Assets.h"
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+namespace engine
+{
+
+struct AudioClip
+{
+    std::string name;
+    // Seconds at pitch 1; 0 when unknown (a one-shot of such a clip ends at once). [Limit: >= 0]
+    float length = 0.0f;
+
+    // False for "no clip" (an empty name): sources play nothing then.
+    bool IsSet() const { return !name.empty(); }
+    bool operator==(const AudioClip&) const = default;
+
+    // Reads `field` of the reader's object into `out`. Missing: `out` stays (an error only when
+    // `required`); a value of the wrong shape or a negative or non-finite length is an error and
+    // leaves `out` as it was.
+    static bool Read(const AssetReader& reader, std::string_view field, AudioClip& out, bool required = true);
+};
+
+} // namespace engine
