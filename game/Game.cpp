@@ -12,10 +12,16 @@
 #include "Corvel/Utilities/Progressions/GeometricProgression.h"
 #include "Generated/SceneIds.h"
 #include "Scripts/Game/Characters/CharacterSettings.h"
+#include "Scripts/Game/Characters/Units/UnitBaseSettings.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "Scripts/Game/Characters/Units/UnitUpgradeSettings.h"
 #include "Scripts/Game/Level_Generation/LevelSettings.h"
 #include "Scripts/Game/Level_Generation/LocationSettings.h"
+#include "Scripts/Game/Level_Generation/RoadTileSettings.h"
+#include "Scripts/Game/Level_Generation/RoadTileTemplates.h"
+#include "Scripts/Game/SFX/AudioMixer.h"
+#include "Scripts/Game/SFX/SFXSettings.h"
+#include "Scripts/Scenes/GameTemplates.h"
 #include "Scripts/Scenes/Scenes.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
@@ -44,10 +50,16 @@ void Game::RegisterContent()
                        engine::Assets::RegisterType<UpgradeSettings>();
                        engine::Assets::RegisterType<LevelSettings>();
                        engine::Assets::RegisterType<LocationSettings>();
+                       engine::Assets::RegisterType<RoadTileSettings>();
                        engine::Assets::RegisterType<CharacterSettings>();
                        engine::Assets::RegisterType<UnitUpgradeSettings>(CharacterSettings::TypeName);
+                       engine::Assets::RegisterType<AudioMixer>();
+                       engine::Assets::RegisterType<SFXSettings>();
+                       engine::Assets::RegisterType<UnitBaseSettings>();
                    });
     Scenes::Register();
+    GameTemplates::Register();
+    RoadTileTemplates::Register();
 }
 
 void Game::Launch()

@@ -1,31 +1,19 @@
 #include "Scripts/Helpers/StaticManagerResetter.h"
 
-#include "engine/core/World.h"
-
-#include <vector>
+#include "Scripts/Game/Characters/DPSCounter.h"
+#include "Scripts/Game/Characters/Enemies/EnemyManager.h"
+#include "Scripts/Game/Characters/Units/UnitManager.h"
+#include "Scripts/Game/Cover/CoverManager.h"
 
 namespace game
 {
 
-namespace
-{
-struct ResetterState
-{
-    std::vector<std::function<void()>> registries;
-};
-} // namespace
-
-void StaticManagerResetter::AddRegistry(std::function<void()> reset)
-{
-    engine::WorldState<ResetterState>::Get().registries.push_back(std::move(reset));
-}
-
 void StaticManagerResetter::Awake()
 {
-    for (const auto& reset : engine::WorldState<ResetterState>::Get().registries)
-    {
-        reset();
-    }
+    UnitManager::ClearUnits();
+    CoverManager::ClearCovers();
+    EnemyManager::ClearEnemies();
+    DPSCounter::ResetDamageDealt();
 }
 
 } // namespace game

@@ -1,20 +1,15 @@
 #pragma once
 // StaticManagerResetter: empties the battle registries when its object is created, so every battle
-// (a restart included) begins with none of the last battle's units, zombies or covers.
+// (a restart included) begins with none of the last battle's units, zombies or covers, no wait for a
+// last zombie, and a damage tally of 0. The battle scene carries one.
 
 #include "engine/core/Component.h"
-
-#include <functional>
 
 namespace game
 {
 
 class StaticManagerResetter : public engine::Behaviour
 {
-public:
-    // Registries hand in how to empty themselves; they are emptied in this order.
-    static void AddRegistry(std::function<void()> reset);
-
 protected:
     void Awake() override;
 };

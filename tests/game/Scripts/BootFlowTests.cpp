@@ -1,3 +1,4 @@
+#include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
 #include "Corvel/Systems/GameStateSystem/GameStateManager.h"
 #include "Corvel/Systems/OfflineSystem/OfflineManager.h"
 #include "Corvel/Systems/PubSubSystem/PubSubManager.h"
@@ -5,6 +6,7 @@
 #include "Corvel/Utilities/CorvelSaveKeys.h"
 #include "Game.h"
 #include "Scripts/Events/TeamChangeEvent.h"
+#include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "Scripts/Game/Level_Generation/LevelManager.h"
 #include "Scripts/Helpers/DebugOptions.h"
@@ -109,11 +111,43 @@ TEST_F(BootFlow, ABattleWithoutATeamIsRefusedWithTheNoTeamNotification)
     Launch();
     RunFrames(120);
     game::LevelManager::onPlayWithoutTeam().Add<&decltype(hint)::Show>(&hint);
-    game::LevelManager::SetTeamCheck([] { return false; });
+    for (game::UnitSettings* entry : game::UnitManager::UnitDataArray())
+    {
+        entry->Deselect();
+    }
     game::LevelManager::LoadScene(game::SceneType::Game);
     RunFrames(60);
     EXPECT_EQ(hint.shown, 1);
     EXPECT_EQ(engine::SceneManager::ActiveScene().name, "Main Menu");
+}
+
+TEST_F(BootFlow, EveryEntryIntoABattleResetsItsEarningsOnceTheScreenIsCoveredAndTheMenuKeepsThem)
+{
+    using game::GameCurrencyManager;
+    struct EarningsAtLoad
+    {
+        std::vector<float> seen;
+        void OnLoaded(const engine::Scene&) { seen.push_back(GameCurrencyManager::SessionCurrencyAmount()); }
+    } atLoad;
+    auto earn = [](float amount)
+    { GameCurrencyManager::SetCurrencyAmount(GameCurrencyManager::CurrencyAmount() + amount); };
+    Launch();
+    RunFrames(120); // the menu is up and the first run selected the rifle
+    engine::SceneManager::SceneLoaded().Add<&EarningsAtLoad::OnLoaded>(&atLoad);
+
+    earn(40.0f);
+    game::LevelManager::LoadScene(game::SceneType::Game);
+    EXPECT_FLOAT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 40.0f) << "kept until the fade covers";
+    RunFrames(60);
+    ASSERT_EQ(engine::SceneManager::ActiveScene().name, "Gameplay");
+    earn(25.0f);
+    game::LevelManager::LoadScene(game::SceneType::Game); // restart
+    RunFrames(60);
+    earn(10.0f);
+    game::LevelManager::LoadScene(game::SceneType::Menu);
+    RunFrames(60);
+    EXPECT_EQ(atLoad.seen, (std::vector<float>{0.0f, 0.0f, 10.0f}));
+    EXPECT_FLOAT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 10.0f);
 }
 
 TEST_F(BootFlow, FirstRunSelectsTheUnlockedStartingUnitsOnceAndSkipsLockedOnes)

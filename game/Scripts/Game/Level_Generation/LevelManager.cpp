@@ -1,11 +1,13 @@
 #include "Scripts/Game/Level_Generation/LevelManager.h"
 
+#include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
 #include "Corvel/Systems/GameStateSystem/GameStateManager.h"
 #include "Corvel/Systems/PubSubSystem/PubSubManager.h"
 #include "Generated/SceneIds.h"
 #include "Scripts/Events/EndOfLevelReachedEvent.h"
 #include "Scripts/Game/Level_Generation/LevelSettings.h"
 #include "Scripts/Helpers/FadeManager.h"
+#include "Scripts/UI/Main_Menu/Team_Selection/TeamChecker.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "engine/tween/Tween.h"
@@ -23,8 +25,6 @@ struct LevelManagerState
     engine::Event<> onPlayWithoutTeam;
     engine::SceneLoad currentLoading;
     bool loadPending = false;
-    bool (*isTeamReady)() = nullptr;
-    void (*beforeBattleLoad)() = nullptr;
     std::vector<LevelSettings*> levelSettings;
     LevelSettings* selectedLevel = nullptr;
 };
@@ -103,7 +103,7 @@ void LevelManager::LoadScene(SceneType sceneType)
         return;
     }
     engine::Tween::KillAll();
-    if (sceneType == SceneType::Game && !(state.isTeamReady && state.isTeamReady()))
+    if (sceneType == SceneType::Game && !TeamChecker::IsTeamReady())
     {
         engine::Log::Info("levels", "no unit is selected; the battle does not start");
         state.onPlayWithoutTeam.Invoke();
@@ -119,9 +119,9 @@ void LevelManager::LoadScene(SceneType sceneType)
         [sceneType, sceneName]
         {
             LevelManagerState& current = State();
-            if (sceneType == SceneType::Game && current.beforeBattleLoad)
+            if (sceneType == SceneType::Game)
             {
-                current.beforeBattleLoad();
+                GameCurrencyManager::ResetSessionCurrencyAmount();
             }
             current.currentLoading = engine::SceneManager::LoadSceneAsync(sceneName);
             if (!current.currentLoading.IsValid())
@@ -147,16 +147,6 @@ bool LevelManager::IsLoading()
 const engine::SceneLoad& LevelManager::CurrentLoading()
 {
     return State().currentLoading;
-}
-
-void LevelManager::SetTeamCheck(bool (*isTeamReady)())
-{
-    State().isTeamReady = isTeamReady;
-}
-
-void LevelManager::SetBeforeBattleLoad(void (*beforeBattleLoad)())
-{
-    State().beforeBattleLoad = beforeBattleLoad;
 }
 
 } // namespace game

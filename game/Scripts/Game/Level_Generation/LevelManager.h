@@ -26,6 +26,10 @@ public:
     // first level. No saved key is read: after launch the first level is selected whatever was played.
     static void LoadLastOpenedLevel();
 
+    // A battle (Game) is refused while no roster entry is selected (TeamChecker::IsTeamReady):
+    // onPlayWithoutTeam is raised and the current scene stays. Once the fade covers the screen, every
+    // entry into a battle, a restart included, resets the battle's earned currency before "Gameplay"
+    // loads; a return to the menu keeps it.
     static void LoadScene(SceneType sceneType);
 
     static void SelectLevel(LevelSettings* selectedSettings);
@@ -45,11 +49,6 @@ public:
     static bool IsLoading();
     // The load in progress, or the last one.
     static const engine::SceneLoad& CurrentLoading();
-
-    // Decides whether a battle may start; until the roster exists every request is refused.
-    static void SetTeamCheck(bool (*isTeamReady)());
-    // Runs when the screen is covered and a battle is about to load (the battle's earnings reset).
-    static void SetBeforeBattleLoad(void (*beforeBattleLoad)());
 };
 
 } // namespace game

@@ -1,0 +1,70 @@
+#include "Scripts/Game/Characters/Units/UnitBaseTemplate.h"
+
+#include "Generated/LayerIds.h"
+#include "Generated/TagIds.h"
+#include "Scripts/Game/Characters/Units/Unit.h"
+#include "Scripts/Game/Characters/Units/UnitBaseSettings.h"
+#include "Scripts/Game/Characters/Units/UnitManager.h"
+#include "Scripts/Game/Cover/ZombieDetector.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <string>
+
+namespace game
+{
+
+namespace
+{
+// A child whose trigger sphere goes along with the unit's body and senses the zombies in it.
+ZombieDetector* AddDetector(engine::GameObject& unit, std::string_view name, float radius)
+{
+    engine::GameObject* detector = engine::GameObject::Create(std::string(name), &unit.transform);
+    detector->layer = unit.layer;
+    auto* volume = detector->AddComponent<engine::SphereCollider>();
+    volume->isTrigger = true;
+    volume->radius = radius;
+    return detector->AddComponent<ZombieDetector>();
+}
+} // namespace
+
+engine::GameObject* UnitBaseTemplate::Build()
+{
+    // A missing asset is logged once by the loader; the defaults still make a working unit.
+    const UnitBaseSettings defaults;
+    const UnitBaseSettings* loaded = engine::Assets::Load<UnitBaseSettings>(UnitManager::UnitBasePrefabPath);
+    const UnitBaseSettings& settings = loaded ? *loaded : defaults;
+
+    engine::GameObject* root = engine::GameObject::Create(std::string(UnitManager::UnitBasePrefabPath));
+    root->tag = std::string(TagIds::Player);
+    root->layer = LayerIds::UnitIndex;
+
+    auto* body = root->AddComponent<engine::CapsuleCollider>();
+    body->radius = settings.bodyRadius;
+    body->height = settings.bodyHeight;
+    body->center = {0.0f, settings.bodyHeight * 0.5f, 0.0f};
+
+    auto* rigidbody = root->AddComponent<engine::Rigidbody>();
+    rigidbody->isKinematic = true;
+    rigidbody->useGravity = false;
+
+    auto* agent = root->AddComponent<engine::NavMeshAgent>();
+    agent->radius = settings.agentRadius;
+    agent->height = settings.agentHeight;
+    agent->acceleration = settings.agentAcceleration;
+    agent->angularSpeed = settings.agentAngularSpeed;
+    agent->stoppingDistance = settings.agentStoppingDistance;
+
+    auto* unit = root->AddComponent<Unit>();
+    unit->range = settings.range;
+    unit->agent = agent;
+
+    ZombieDetector* melee = AddDetector(*root, MeleeDetectorName, unit->range);
+    unit->zombieDetector = melee;
+    unit->zombieTrigger = melee->GetGameObject().GetComponent<engine::SphereCollider>();
+    unit->shootRangeDetector = AddDetector(*root, ShootRangeDetectorName, settings.shootStopDistance);
+    return root;
+}
+
+} // namespace game

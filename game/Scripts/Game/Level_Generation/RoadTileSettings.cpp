@@ -1,0 +1,201 @@
+#include "Scripts/Game/Level_Generation/RoadTileSettings.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace game
+{
+
+namespace
+{
+
+// A [x, y, z] array of numbers.
+bool ToVector(const nlohmann::json& json, engine::Vector3& out)
+{
+    if (!json.is_array() || json.size() != 3 ||
+        !std::all_of(json.begin(), json.end(), [](const nlohmann::json& value) { return value.is_number(); }))
+    {
+        return false;
+    }
+    out = {json[0].get<float>(), json[1].get<float>(), json[2].get<float>()};
+    return true;
+}
+
+bool ReadVector(const engine::AssetReader& reader, const nlohmann::json& object, const std::string& field,
+                engine::Vector3& out)
+{
+    if (!object.is_object() || !object.contains(field))
+    {
+        reader.Error(field, "is missing; it should be an array of three numbers [x, y, z]");
+        return false;
+    }
+    if (!ToVector(object[field], out))
+    {
+        reader.Error(field, fmt::format("should be an array of three numbers [x, y, z] but is {}",
+                                        object[field].dump()));
+        return false;
+    }
+    return true;
+}
+
+bool Positive(engine::Vector3 size)
+{
+    return size.x > 0.0f && size.y > 0.0f && size.z > 0.0f;
+}
+
+std::string Text(engine::Vector3 value)
+{
+    return fmt::format("[{}, {}, {}]", value.x, value.y, value.z);
+}
+
+void RequirePositive(engine::AssetReader& reader, const char* field, float& value, float fallback)
+{
+    if (!(value > 0.0f))
+    {
+        reader.Error(field, fmt::format("must be above 0 but is {}; using {}", value, fallback));
+        value = fallback;
+    }
+}
+
+void RequirePositive(engine::AssetReader& reader, const char* field, engine::Vector3& value,
+                     engine::Vector3 fallback)
+{
+    if (!Positive(value))
+    {
+        reader.Error(
+            field, fmt::format("needs every edge above 0 but is {}; using {}", Text(value), Text(fallback)));
+        value = fallback;
+    }
+}
+
+} // namespace
+
+const RoadTileSettings::Layout* RoadTileSettings::FindTile(std::string_view tilePath) const
+{
+    auto found =
+        std::find_if(tiles.begin(), tiles.end(), [&](const Layout& tile) { return tile.path == tilePath; });
+    return found == tiles.end() ? nullptr : &*found;
+}
+
+void RoadTileSettings::Read(engine::AssetReader& reader)
+{
+    reader.Read("tileLength", tileLength);
+    reader.Read("roadWidth", roadWidth);
+    reader.Read("groundThickness", groundThickness);
+    ReadVector(reader, reader.Json(), "coverSize", coverSize);
+    ReadVector(reader, reader.Json(), "gatesCenter", gatesCenter);
+    ReadVector(reader, reader.Json(), "gatesSize", gatesSize);
+
+    const nlohmann::json* list = reader.Array("tiles");
+    if (!list)
+    {
+        return;
+    }
+    for (std::size_t i = 0; i < list->size(); ++i)
+    {
+        const nlohmann::json& json = (*list)[i];
+        const std::string field = fmt::format("tiles[{}]", i);
+        engine::AssetReader tileReader(json, reader.Path());
+        Layout tile;
+        if (!json.is_object() || !tileReader.Read("path", tile.path) || tile.path.empty())
+        {
+            reader.Error(field, "needs a template path \"path\"; the entry is left out");
+            continue;
+        }
+        if (FindTile(tile.path))
+        {
+            reader.Error(field, fmt::format("repeats \"{}\"; the first entry is kept", tile.path));
+            continue;
+        }
+        if (const nlohmann::json* covers = tileReader.Array("covers", false))
+        {
+            for (std::size_t c = 0; c < covers->size(); ++c)
+            {
+                engine::Vector3 position;
+                if (ToVector((*covers)[c], position))
+                {
+                    tile.covers.push_back(position);
+                }
+                else
+                {
+                    reader.Error(fmt::format("{}.covers[{}]", field, c),
+                                 "should be an array of three numbers [x, y, z]; the cover is left out");
+                }
+            }
+        }
+        if (const nlohmann::json* props = tileReader.Array("props", false))
+        {
+            for (std::size_t p = 0; p < props->size(); ++p)
+            {
+                const nlohmann::json& propJson = (*props)[p];
+                const engine::AssetReader propReader(propJson, reader.Path());
+                Prop prop;
+                if (!propJson.is_object() || !propReader.Read("name", prop.name) ||
+                    !propJson.contains("center") || !ToVector(propJson["center"], prop.center) ||
+                    !propJson.contains("size") || !ToVector(propJson["size"], prop.size))
+                {
+                    reader.Error(fmt::format("{}.props[{}]", field, p),
+                                 "needs \"name\", \"center\" and \"size\"; the prop is left out");
+                    continue;
+                }
+                tile.props.push_back(std::move(prop));
+            }
+        }
+        tiles.push_back(std::move(tile));
+    }
+}
+
+void RoadTileSettings::Validate(engine::AssetReader& reader)
+{
+    const RoadTileSettings defaults;
+    RequirePositive(reader, "tileLength", tileLength, defaults.tileLength);
+    RequirePositive(reader, "roadWidth", roadWidth, defaults.roadWidth);
+    RequirePositive(reader, "groundThickness", groundThickness, defaults.groundThickness);
+    RequirePositive(reader, "coverSize", coverSize, defaults.coverSize);
+    RequirePositive(reader, "gatesSize", gatesSize, defaults.gatesSize);
+    if (!OnRoad(gatesCenter))
+    {
+        reader.Error("gatesCenter", fmt::format("{} is off the road; using {}", Text(gatesCenter),
+                                                Text(defaults.gatesCenter)));
+        gatesCenter = defaults.gatesCenter;
+    }
+    const std::string extent = fmt::format("x within ±{}, z within 0 to {}", roadWidth * 0.5f, tileLength);
+    for (Layout& tile : tiles)
+    {
+        std::erase_if(tile.covers,
+                      [&](engine::Vector3 position)
+                      {
+                          if (OnRoad(position))
+                          {
+                              return false;
+                          }
+                          reader.Error("tiles", fmt::format("has a cover of \"{}\" at {}, off the road ({}); "
+                                                            "it is left out",
+                                                            tile.path, Text(position), extent));
+                          return true;
+                      });
+        std::erase_if(tile.props,
+                      [&](const Prop& prop)
+                      {
+                          if (OnRoad(prop.center) && Positive(prop.size))
+                          {
+                              return false;
+                          }
+                          reader.Error("tiles",
+                                       fmt::format("has a prop \"{}\" of \"{}\" at {} of size {}, off "
+                                                   "the road ({}) or with an edge not above 0; it is "
+                                                   "left out",
+                                                   prop.name, tile.path, Text(prop.center), Text(prop.size),
+                                                   extent));
+                          return true;
+                      });
+    }
+}
+
+bool RoadTileSettings::OnRoad(engine::Vector3 position) const
+{
+    return std::abs(position.x) <= roadWidth * 0.5f && position.z >= 0.0f && position.z <= tileLength;
+}
+
+} // namespace game

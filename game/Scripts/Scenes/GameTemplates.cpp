@@ -1,0 +1,17 @@
+#include "Scripts/Scenes/GameTemplates.h"
+
+#include "Scripts/Game/Characters/Units/UnitBaseTemplate.h"
+#include "Scripts/Game/Characters/Units/UnitManager.h"
+#include "engine/assets/Templates.h"
+
+#include <string>
+
+namespace game
+{
+
+void GameTemplates::Register()
+{
+    engine::Templates::Register(std::string(UnitManager::UnitBasePrefabPath), &UnitBaseTemplate::Build);
+}
+
+} // namespace game

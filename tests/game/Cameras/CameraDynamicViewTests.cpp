@@ -1,0 +1,119 @@
+// The battle view: the pull-back while the upgrade drawer is open, and the viewpoint round with its
+// waits drawn from the shared random stream.
+
+#include "Scripts/Game/Cameras/CameraDynamicView.h"
+#include "Scripts/UI/Gameplay/UIUpgradePanelToggler.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "support/MathPrinting.h"
+#include "support/WorldFixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using engine::GameObject;
+using engine::Vector3;
+using game::CameraDynamicView;
+
+class BattleView : public testing_support::WorldFixture
+{
+protected:
+    CameraDynamicView* view = nullptr;
+    GameObject* holder = nullptr;
+    GameObject* forward = nullptr;
+
+    void SetUp() override
+    {
+        WorldFixture::SetUp();
+        forward = GameObject::Create("Forward");
+        forward->transform.localPosition = {0.0f, 0.0f, 14.0f};
+        holder = GameObject::Create("Camera Holder", &forward->transform);
+        GameObject* object = GameObject::Create("View", nullptr, false);
+        view = object->AddComponent<CameraDynamicView>();
+        view->cameraHolder = holder;
+        view->cameraForwardPositionOperator = forward;
+    }
+
+    GameObject* AddPoint(Vector3 localPosition)
+    {
+        GameObject* point = GameObject::Create("Point");
+        point->transform.localPosition = localPosition;
+        view->points.emplace_back(point);
+        return point;
+    }
+
+    static void Seconds(float seconds) { RunFrames(static_cast<int>(std::lround(seconds * 60.0f))); }
+};
+
+TEST_F(BattleView, TheCameraIsFullyBackThreeSecondsAfterTheDrawerOpensAndForwardThreeSecondsAfterItCloses)
+{
+    view->GetGameObject().SetActive(true);
+    game::UIUpgradePanelToggler::onToggle().Invoke(true);
+    Seconds(3.0f);
+    EXPECT_EQ(CameraDynamicView::IsBack(), 1.0f);
+    EXPECT_FLOAT_EQ(forward->transform.localPosition.z, CameraDynamicView::OpenForwardZ);
+
+    game::UIUpgradePanelToggler::onToggle().Invoke(false);
+    Seconds(3.0f);
+    EXPECT_EQ(CameraDynamicView::IsBack(), 0.0f);
+    EXPECT_FLOAT_EQ(forward->transform.localPosition.z, CameraDynamicView::ClosedForwardZ);
+}
+
+TEST_F(BattleView, ClosingTheDrawerHalfwayThroughOpeningGoesForwardFromWhereTheCameraIs)
+{
+    view->GetGameObject().SetActive(true);
+    game::UIUpgradePanelToggler::onToggle().Invoke(true);
+    Seconds(1.5f);
+    const float halfway = CameraDynamicView::IsBack();
+    const float halfwayZ = forward->transform.localPosition.z;
+    ASSERT_GT(halfway, 0.0f);
+    ASSERT_LT(halfway, 1.0f);
+
+    game::UIUpgradePanelToggler::onToggle().Invoke(false);
+    Seconds(1.0f / 60.0f);
+    EXPECT_LE(CameraDynamicView::IsBack(), halfway);
+    EXPECT_GT(CameraDynamicView::IsBack(), halfway - 0.05f) << "no jump";
+    EXPECT_GE(forward->transform.localPosition.z, halfwayZ);
+    EXPECT_LT(forward->transform.localPosition.z, halfwayZ + 0.5f) << "no jump";
+    Seconds(3.0f);
+    EXPECT_EQ(CameraDynamicView::IsBack(), 0.0f);
+}
+
+TEST_F(BattleView, ADisabledViewNoLongerFollowsTheDrawer)
+{
+    view->GetGameObject().SetActive(true);
+    view->SetEnabled(false);
+    game::UIUpgradePanelToggler::onToggle().Invoke(true);
+    Seconds(3.0f);
+    EXPECT_EQ(CameraDynamicView::IsBack(), 0.0f);
+}
+
+TEST_F(BattleView, TheHolderTravelsRoundTheViewpointsWaitingTimesDrawnFromTheSharedStream)
+{
+    GameObject* first = AddPoint({1.0f, 2.0f, 3.0f});
+    GameObject* second = AddPoint({-4.0f, 5.0f, 0.0f});
+    view->transitionTime = 1.0f;
+    view->minWait = 2.0f;
+    view->maxWait = 6.0f;
+    engine::Random::Shared().SetSeed(2024);
+    engine::Random draws(2024);
+    const float firstWait = draws.Range(2.0f, 6.0f);
+    const float secondWait = draws.Range(2.0f, 6.0f);
+
+    view->GetGameObject().SetActive(true);
+    RunFrames(1); // the round begins when the scene starts
+    Seconds(1.0f);
+    EXPECT_EQ(holder->transform.localPosition, first->transform.localPosition);
+    Seconds(firstWait - 1.0f - 2.0f / 60.0f);
+    EXPECT_EQ(holder->transform.localPosition, first->transform.localPosition) << "still waiting";
+    Seconds(1.0f + 4.0f / 60.0f);
+    EXPECT_EQ(holder->transform.localPosition, second->transform.localPosition);
+    Seconds(secondWait);
+    EXPECT_EQ(holder->transform.localPosition, first->transform.localPosition) << "round again";
+    EXPECT_EQ(view->PointIndex(), 1);
+}
+
+} // namespace
