@@ -22,6 +22,7 @@
 #include "Scripts/Game/SFX/AudioMixer.h"
 #include "Scripts/Game/SFX/SFXSettings.h"
 #include "Scripts/Scenes/GameTemplates.h"
+#include "Scripts/Scenes/GameplaySceneSettings.h"
 #include "Scripts/Scenes/Scenes.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
@@ -40,6 +41,7 @@ void Game::RegisterContent()
                        engine::Assets::RegisterType<OfflineSettings>();
                        engine::Assets::RegisterType<RankSettings>();
                        engine::Assets::RegisterType<PoolingSettings>();
+                       engine::Assets::RegisterType<GameplaySceneSettings>();
                        engine::Assets::RegisterType<UnitSettings>();
                        engine::Assets::RegisterType<GameCurrencySettings>();
                        engine::Assets::RegisterType<ArithmeticProgression>(BaseProgression::TypeName);

@@ -3,6 +3,7 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <filesystem>
@@ -242,6 +243,30 @@ bool AssetReader::Read(std::string_view field, std::vector<float>& out, bool req
 bool AssetReader::Read(std::string_view field, std::vector<int>& out, bool required) const
 {
     return ReadList(*this, field, out, required, FitsInt, "a whole number");
+}
+
+bool AssetReader::Read(std::string_view field, Vector3& out, bool required) const
+{
+    std::vector<float> values;
+    if (!Read(field, values, required))
+    {
+        return false;
+    }
+    if (values.size() != 3)
+    {
+        Error(field, fmt::format("should be [x, y, z] but has {} numbers", values.size()));
+        return false;
+    }
+    for (float value : values)
+    {
+        if (!std::isfinite(value))
+        {
+            Error(field, "holds a number that is not finite");
+            return false;
+        }
+    }
+    out = Vector3{values[0], values[1], values[2]};
+    return true;
 }
 
 const nlohmann::json* AssetReader::Object(std::string_view field, bool required) const

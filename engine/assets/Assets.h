@@ -11,6 +11,7 @@
 // asset path and field, and the caller's defaults stay in place.
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 
 #include <nlohmann/json.hpp>
 
@@ -63,6 +64,8 @@ public:
     bool Read(std::string_view field, std::vector<std::string>& out, bool required = true) const;
     bool Read(std::string_view field, std::vector<float>& out, bool required = true) const;
     bool Read(std::string_view field, std::vector<int>& out, bool required = true) const;
+    // A vector written as [x, y, z].
+    bool Read(std::string_view field, Vector3& out, bool required = true) const;
 
     // A nested object or array; none (and an error when required) when missing or not of that kind.
     const nlohmann::json* Object(std::string_view field, bool required = true) const;

@@ -1,6 +1,15 @@
 #include "Scripts/Scenes/Scenes.h"
 
+#include "Generated/LayerIds.h"
 #include "Generated/SceneIds.h"
+#include "Generated/TagIds.h"
+#include "Scripts/Game/Cameras/CameraDynamicView.h"
+#include "Scripts/Game/Cameras/CameraMovement.h"
+#include "Scripts/Game/Characters/Enemies/EnemyAreaTrigger.h"
+#include "Scripts/Game/Characters/Units/UnitSpawner.h"
+#include "Scripts/Game/Level_Generation/RoadSpawner.h"
+#include "Scripts/Game/Level_Generation/RoadTileTemplates.h"
+#include "Scripts/Scenes/GameplaySceneSettings.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "Scripts/Helpers/Boot.h"
 #include "Scripts/Helpers/FadeManager.h"
@@ -8,7 +17,11 @@
 #include "Scripts/Helpers/SetGameStateOnAwake.h"
 #include "Scripts/Helpers/StaticManagerResetter.h"
 #include "engine/animation/Animator.h"
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/navigation/NavigationSurface.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/core/Scene.h"
 
 #include <string>
@@ -50,9 +63,78 @@ void Scenes::BuildMainMenu()
 
 void Scenes::BuildGameplay()
 {
+    // The reset comes first so it empties the registries before anything of this battle registers.
     engine::GameObject* state = engine::GameObject::Create("Game State");
     state->AddComponent<SetGameStateOnAwake>()->gameState = GameState::Game;
     state->AddComponent<StaticManagerResetter>();
+
+    GameplaySceneSettings defaults;
+    const GameplaySceneSettings* loaded = engine::Assets::Load<GameplaySceneSettings>("Gameplay/Scene");
+    const GameplaySceneSettings& settings = loaded ? *loaded : defaults;
+
+    // The battle rig carries the camera, the playable area and the battle area along the road.
+    engine::GameObject* rig = engine::GameObject::Create("Game Movement");
+    rig->tag = std::string(TagIds::World);
+    auto* rigBody = rig->AddComponent<engine::Rigidbody>();
+    rigBody->isKinematic = true;
+    rigBody->useGravity = false;
+    auto* movement = rig->AddComponent<CameraMovement>();
+    movement->speed = settings.rigSpeed;
+    movement->maxDistanceFromLastUnit = settings.maxDistanceFromLastUnit;
+
+    engine::GameObject* playableArea = engine::GameObject::Create("Playable Area", &rig->transform);
+    playableArea->tag = std::string(TagIds::Playable_Area);
+    playableArea->layer = LayerIds::LevelAreaIndex;
+    auto* playableVolume = playableArea->AddComponent<engine::BoxCollider>();
+    playableVolume->isTrigger = true;
+    playableVolume->center = settings.playableAreaCenter;
+    playableVolume->size = settings.playableAreaSize;
+
+    engine::GameObject* enemyArea = engine::GameObject::Create("Enemy Area", &rig->transform);
+    enemyArea->tag = std::string(TagIds::Enemy_Area);
+    enemyArea->layer = LayerIds::EnemyTriggerIndex;
+    auto* enemyVolume = enemyArea->AddComponent<engine::BoxCollider>();
+    enemyVolume->isTrigger = true;
+    enemyVolume->center = settings.enemyAreaCenter;
+    enemyVolume->size = settings.enemyAreaSize;
+    enemyArea->AddComponent<EnemyAreaTrigger>();
+
+    engine::GameObject* forward = engine::GameObject::Create("Camera Forward", &rig->transform);
+    engine::GameObject* holder = engine::GameObject::Create("Camera Holder", &forward->transform);
+    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera", &holder->transform);
+    cameraObject->tag = std::string(TagIds::MainCamera);
+    cameraObject->transform.localPosition = settings.cameraPosition;
+    cameraObject->transform.localRotation = engine::Quaternion::Euler(settings.cameraEulerAngles);
+    cameraObject->AddComponent<engine::Camera>()->fieldOfView = settings.cameraFieldOfView;
+    forward->transform.localPosition = {0.0f, 0.0f, settings.cameraForwardDistance};
+    holder->transform.localPosition = {0.0f, 0.0f, -settings.cameraForwardDistance};
+    auto* view = rig->AddComponent<CameraDynamicView>();
+    view->cameraHolder = holder;
+    view->cameraForwardPositionOperator = forward;
+    for (std::size_t i = 0; i < settings.cameraViewpoints.size(); ++i)
+    {
+        const auto& viewpoint = settings.cameraViewpoints[i];
+        engine::GameObject* point = engine::GameObject::Create("Viewpoint " + std::to_string(i + 1), &forward->transform);
+        point->transform.localPosition = viewpoint.position - engine::Vector3{0.0f, 0.0f, settings.cameraForwardDistance};
+        point->transform.localRotation = engine::Quaternion::Euler(viewpoint.eulerAngles);
+        view->points.emplace_back(point);
+    }
+
+    // The road is laid ahead of the rig; the navigation surface follows its oldest tile.
+    engine::GameObject* road = engine::GameObject::Create("Road Spawner");
+    engine::GameObject* surfaceObject = engine::GameObject::Create("Navigation Surface", &road->transform);
+    auto* surface = surfaceObject->AddComponent<engine::NavigationSurface>();
+    auto* roadSpawner = road->AddComponent<RoadSpawner>();
+    roadSpawner->gameMovement = rig;
+    roadSpawner->navMeshSurface = surface;
+    roadSpawner->offset = RoadTileTemplates::TileLength();
+
+    engine::GameObject* squad = engine::GameObject::Create("Unit Spawner");
+    squad->transform.localPosition = settings.unitSpawnerPosition;
+    squad->AddComponent<UnitSpawner>()->spawnRange = settings.unitSpawnRange;
+
+    // The enemy spawner arrives with the combat build; its slot is kept in the scene's layout.
+    engine::GameObject::Create("Enemy Spawner");
 }
 
 } // namespace game
