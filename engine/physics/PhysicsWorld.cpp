@@ -14,6 +14,23 @@ namespace engine::detail
 namespace
 {
 
+// A broadphase entry is either a lone collider or a body with its child colliders; queries test each.
+template <class Visit> void ForEachCollider(const btBroadphaseProxy* proxy, Visit&& visit)
+{
+    auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    auto* participant = static_cast<const Participant*>(object->getUserPointer());
+    if (participant->kind == Participant::Kind::Collider)
+    {
+        visit(*static_cast<const ColliderRecord*>(participant));
+        return;
+    }
+    for (const ColliderRecord* child : static_cast<const BodyRecord*>(participant)->children)
+    {
+        visit(*child);
+    }
+}
+
+
 thread_local PhysicsWorld* existing = nullptr;
 
 // Bullet keeps pools of contact manifolds and pair algorithms and falls back to the heap past them.
@@ -1469,17 +1486,7 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance,
 
         bool process(const btBroadphaseProxy* proxy) override
         {
-            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            auto* participant = static_cast<const Participant*>(object->getUserPointer());
-            if (participant->kind == Participant::Kind::Collider)
-            {
-                Test(*static_cast<const ColliderRecord*>(participant));
-                return true;
-            }
-            for (const ColliderRecord* child : static_cast<const BodyRecord*>(participant)->children)
-            {
-                Test(*child);
-            }
+            ForEachCollider(proxy, [this](const ColliderRecord& record) { Test(record); });
             return true;
         }
         void Test(const ColliderRecord& record)
@@ -1552,17 +1559,7 @@ int PhysicsWorld::OverlapSphere(Vector3 center, float radius, Collider** results
 
         bool process(const btBroadphaseProxy* proxy) override
         {
-            auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            auto* participant = static_cast<const Participant*>(object->getUserPointer());
-            if (participant->kind == Participant::Kind::Collider)
-            {
-                Test(*static_cast<const ColliderRecord*>(participant));
-                return true;
-            }
-            for (const ColliderRecord* child : static_cast<const BodyRecord*>(participant)->children)
-            {
-                Test(*child);
-            }
+            ForEachCollider(proxy, [this](const ColliderRecord& record) { Test(record); });
             return true;
         }
         void Test(const ColliderRecord& record)
