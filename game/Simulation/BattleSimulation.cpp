@@ -1,0 +1,216 @@
+#include "Simulation/BattleSimulation.h"
+
+#include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
+#include "Corvel/Systems/GameStateSystem/GameStateManager.h"
+#include "Corvel/Systems/UpgradesSystem/UpgradeSettings.h"
+#include "Game.h"
+#include "Scripts/Game/Characters/Units/Unit.h"
+#include "Scripts/Game/Characters/Units/UnitManager.h"
+#include "Scripts/Game/Characters/Units/UnitSettings.h"
+#include "Scripts/Game/Characters/Units/UnitUpgradeSettings.h"
+#include "Scripts/Game/Level_Generation/LevelManager.h"
+#include "Scripts/Game/Level_Generation/LevelSettings.h"
+#include "engine/core/Random.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace game
+{
+
+namespace
+{
+struct Statistics
+{
+    int kills = 0;
+    int spawned = 0;
+};
+
+void SetUpgradeLevel(UpgradeSettings* upgrade, int level)
+{
+    if (!upgrade)
+    {
+        return;
+    }
+    int capped = upgrade->MaxLevel() > 0 ? std::min(level, upgrade->MaxLevel() - 1) : level;
+    upgrade->SetCurrentLevel(std::max(capped, 0));
+}
+
+void UpgradeTeam(int level)
+{
+    for (UnitSettings* unit : UnitManager::UnitDataArray())
+    {
+        if (!unit->IsSelected())
+        {
+            continue;
+        }
+        if (UnitUpgradeSettings* stats = unit->Stats())
+        {
+            for (UpgradeSettings* upgrade :
+                 {stats->HealthSettings(), stats->SpeedSettings(), stats->MeleeDamageSettings(),
+                  stats->WeaponDamageSettings(), stats->ReloadTimeSettings(), stats->FireRateSettings(),
+                  stats->AccuracySettings()})
+            {
+                SetUpgradeLevel(upgrade, level);
+            }
+        }
+    }
+}
+
+bool SetTeam(const std::vector<std::string>& team, std::string& problem)
+{
+    if (team.empty())
+    {
+        return true; // the first-run team
+    }
+    const auto& roster = UnitManager::UnitDataArray();
+    for (UnitSettings* unit : roster)
+    {
+        if (unit->IsSelected())
+        {
+            unit->Deselect();
+        }
+    }
+    for (const std::string& name : team)
+    {
+        auto found = std::find_if(roster.begin(), roster.end(), [&](UnitSettings* unit) { return unit->name == name; });
+        if (found == roster.end())
+        {
+            problem = "no roster unit named \"" + name + "\"";
+            return false;
+        }
+        (*found)->Select();
+    }
+    return true;
+}
+} // namespace
+
+const char* ToString(BattleOutcome outcome)
+{
+    switch (outcome)
+    {
+    case BattleOutcome::Won:
+        return "won";
+    case BattleOutcome::Lost:
+        return "lost";
+    case BattleOutcome::Timeout:
+        return "timeout";
+    }
+    return "timeout";
+}
+
+std::string BattleSimulation::LevelPath(int number)
+{
+    if (number < 1 || number > 27)
+    {
+        return {};
+    }
+    int location = (number - 1) / 9 + 1;
+    int level = (number - 1) % 9 + 1;
+    return "Level Settings/Location " + std::to_string(location) + "/Level " + std::to_string(level);
+}
+
+void BattleSimulation::RecordKill()
+{
+    engine::WorldState<Statistics>::Get().kills++;
+}
+
+void BattleSimulation::RecordSpawn()
+{
+    engine::WorldState<Statistics>::Get().spawned++;
+}
+
+BattleResult BattleSimulation::Run(const BattleRequest& request)
+{
+    auto wallStart = std::chrono::steady_clock::now();
+    BattleResult result;
+    engine::World::Reset();
+    Game::RegisterContent();
+    engine::Random::Shared().SetSeed(request.seed);
+    Game::Launch();
+
+    // Launch, boot wait and the menu load take about 1.3 s; give the menu two seconds.
+    int menuFrames = static_cast<int>(2.0f / request.step) + 1;
+    for (int i = 0; i < menuFrames && engine::SceneManager::ActiveScene().name != "Main Menu"; ++i)
+    {
+        engine::World::Frame(request.step);
+    }
+    for (int i = 0; i < 60 && LevelManager::IsLoading(); ++i)
+    {
+        engine::World::Frame(request.step);
+    }
+
+    LevelSettings* level = nullptr;
+    for (LevelSettings* candidate : LevelManager::levelSettings())
+    {
+        if (candidate->path == request.level)
+        {
+            level = candidate;
+        }
+    }
+    if (!level)
+    {
+        result.problem = "no level record \"" + request.level + "\"";
+    }
+    else if (SetTeam(request.team, result.problem))
+    {
+        UpgradeTeam(request.upgrades);
+        for (UnitSettings* unit : UnitManager::UnitDataArray())
+        {
+            if (unit->IsSelected())
+            {
+                result.team.push_back(unit->name);
+            }
+        }
+        LevelManager::SelectLevel(level);
+        LevelManager::LoadScene(SceneType::Game);
+        for (int i = 0; i < 120 && engine::SceneManager::ActiveScene().name != "Gameplay"; ++i)
+        {
+            engine::World::Frame(request.step);
+        }
+        if (engine::SceneManager::ActiveScene().name != "Gameplay")
+        {
+            result.problem = "the battle did not start";
+        }
+    }
+
+    if (result.problem.empty())
+    {
+        double start = engine::Time::GameClock();
+        while (engine::Time::GameClock() - start < static_cast<double>(request.maxTime))
+        {
+            engine::World::Frame(request.step);
+            GameState state = GameStateManager::CurrentState();
+            if (state == GameState::LevelComplete)
+            {
+                result.outcome = BattleOutcome::Won;
+                break;
+            }
+            if (state == GameState::LevelFailed)
+            {
+                result.outcome = BattleOutcome::Lost;
+                break;
+            }
+        }
+        result.duration = static_cast<float>(engine::Time::GameClock() - start);
+        Statistics& statistics = engine::WorldState<Statistics>::Get();
+        result.kills = statistics.kills;
+        result.zombiesSpawned = statistics.spawned;
+        result.currencyEarned = GameCurrencyManager::SessionCurrencyAmount();
+        for (const auto& unit : UnitManager::Units())
+        {
+            if (unit && !unit->IsDead())
+            {
+                ++result.unitsAlive;
+            }
+        }
+    }
+    engine::World::Reset();
+    result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    return result;
+}
+
+} // namespace game

@@ -1,0 +1,71 @@
+#pragma once
+// BattleSimulation: one battle played headless from launch to its end, the way the game plays it:
+// launch initializers, "Boot", "Main Menu" with its first-run set-up, then the team and upgrades,
+// SelectLevel and LoadScene(Game), and frames at a fixed step until the level is won, lost or the
+// time runs out. Each battle gets a fresh world on the calling thread (its own services, records,
+// pools, physics, navigation and random streams) and a memory save store, so battles on different
+// threads share nothing and the player's saves are never touched.
+//
+// Tests, benchmarks and the simulator all start battles here.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace game
+{
+
+struct BattleRequest
+{
+    // Resource path of the level record ("Level Settings/Location 1/Level 1").
+    std::string level;
+    // Roster asset names ("0_Rifle"); empty means the first-run team.
+    std::vector<std::string> team;
+    // Every upgrade of the team's units is set to this level (capped at each record's maximum).
+    int upgrades = 0;
+    // Seeds the game's shared random stream; the level's road seed stays as authored.
+    std::uint32_t seed = 1;
+    // Game seconds before the battle counts as a timeout.
+    float maxTime = 900.0f;
+    // Seconds per frame.
+    float step = 1.0f / 60.0f;
+};
+
+enum class BattleOutcome
+{
+    Won,
+    Lost,
+    Timeout,
+};
+
+const char* ToString(BattleOutcome outcome);
+
+struct BattleResult
+{
+    BattleOutcome outcome = BattleOutcome::Timeout;
+    float duration = 0.0f; // game seconds in the battle scene
+    int kills = 0;
+    int zombiesSpawned = 0;
+    float currencyEarned = 0.0f;
+    int unitsAlive = 0;
+    // The roster names of the team that went into battle.
+    std::vector<std::string> team;
+    double wallSeconds = 0.0;
+    // Set when the battle could not start (unknown level, no team); the outcome is then Timeout.
+    std::string problem;
+};
+
+class BattleSimulation
+{
+public:
+    // The resource path of level number 1..27 in campaign order, or empty when out of range.
+    static std::string LevelPath(int number);
+    // Plays one battle on the calling thread; the thread's world is reset before and after.
+    static BattleResult Run(const BattleRequest& request);
+
+    // The battle statistics the combat code reports into (per world).
+    static void RecordKill();
+    static void RecordSpawn();
+};
+
+} // namespace game

@@ -1,0 +1,98 @@
+// The simulator binary as a balancing script would call it.
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct SimulatorRun
+{
+    int exitCode = -1;
+    std::vector<std::string> lines; // stdout
+};
+
+SimulatorRun RunSimulator(const std::string& arguments)
+{
+    std::string command = std::string(ROADSQUAD_SIM_BINARY) + " " + arguments + " 2>/dev/null";
+    SimulatorRun run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+    {
+        return run;
+    }
+    std::string output;
+    char buffer[4096];
+    while (std::size_t read = std::fread(buffer, 1, sizeof buffer, pipe))
+    {
+        output.append(buffer, read);
+    }
+    int status = pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::stringstream stream(output);
+    std::string line;
+    while (std::getline(stream, line))
+    {
+        run.lines.push_back(line);
+    }
+    return run;
+}
+
+// A battle line without the wall-clock field, which is the only one allowed to differ.
+std::string WithoutWallTime(const std::string& line)
+{
+    nlohmann::json json = nlohmann::json::parse(line);
+    json.erase("wall_seconds");
+    return json.dump();
+}
+
+TEST(SimulatorBinary, PrintsOneLinePerBattleAndTheSameLinesWhateverTheThreadCount)
+{
+    SimulatorRun one = RunSimulator("--level 1 --runs 3 --threads 1 --max-time 3 --seed 7");
+    SimulatorRun three = RunSimulator("--level 1 --runs 3 --threads 3 --max-time 3 --seed 7");
+    ASSERT_EQ(one.exitCode, 0);
+    ASSERT_EQ(three.exitCode, 0);
+    ASSERT_EQ(one.lines.size(), 4u);
+    ASSERT_EQ(three.lines.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(WithoutWallTime(one.lines[i]), WithoutWallTime(three.lines[i])) << i;
+    }
+    nlohmann::json first = nlohmann::json::parse(one.lines[0]);
+    for (const char* field : {"level", "team", "upgrades", "seed", "outcome", "duration", "kills", "zombies_spawned",
+                              "currency_earned", "units_alive", "wall_seconds"})
+    {
+        EXPECT_TRUE(first.contains(field)) << field;
+    }
+    EXPECT_EQ(first["seed"], 7) << "the first battle uses the given seed, so any printed seed replays";
+    EXPECT_EQ(first["team"], nlohmann::json::array({"0_Rifle"})) << "the first-run team by default";
+    nlohmann::json summary = nlohmann::json::parse(one.lines[3]);
+    ASSERT_TRUE(summary.contains("summary"));
+    EXPECT_EQ(summary["summary"]["runs"], 3);
+}
+
+class SimulatorFlags : public testing::TestWithParam<const char*>
+{
+};
+
+TEST_P(SimulatorFlags, AWrongArgumentExitsWithTwoAndPrintsNoBattle)
+{
+    SimulatorRun run = RunSimulator(GetParam());
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.lines.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Arguments, SimulatorFlags,
+                         testing::Values("--level 0", "--level 28", "--level \"Level Settings/Nowhere\"",
+                                         "--team 0_Rifle,Nobody", "--runs many", "--seed -1", "--max-time 0",
+                                         "--frobnicate"));
+
+} // namespace
