@@ -12,6 +12,8 @@
 #include "Corvel/Utilities/Progressions/GeometricProgression.h"
 #include "Generated/SceneIds.h"
 #include "Scripts/Game/Characters/CharacterSettings.h"
+#include "Scripts/Game/Characters/Enemies/EnemySpawnerSettings.h"
+#include "Scripts/Game/Characters/Enemies/ZombieSettings.h"
 #include "Scripts/Game/Characters/Units/UnitBaseSettings.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "Scripts/Game/Characters/Units/UnitUpgradeSettings.h"
@@ -58,6 +60,8 @@ void Game::RegisterContent()
                        engine::Assets::RegisterType<AudioMixer>();
                        engine::Assets::RegisterType<SFXSettings>();
                        engine::Assets::RegisterType<UnitBaseSettings>();
+                       engine::Assets::RegisterType<ZombieSettings>();
+                       engine::Assets::RegisterType<EnemySpawnerSettings>();
                    });
     Scenes::Register();
     GameTemplates::Register();

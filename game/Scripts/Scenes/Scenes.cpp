@@ -6,6 +6,8 @@
 #include "Scripts/Game/Cameras/CameraDynamicView.h"
 #include "Scripts/Game/Cameras/CameraMovement.h"
 #include "Scripts/Game/Characters/Enemies/EnemyAreaTrigger.h"
+#include "Scripts/Game/Characters/Enemies/EnemySpawner.h"
+#include "Scripts/Game/Characters/Enemies/EnemySpawnerSettings.h"
 #include "Scripts/Game/Characters/Units/UnitSpawner.h"
 #include "Scripts/Game/Level_Generation/RoadSpawner.h"
 #include "Scripts/Game/Level_Generation/RoadTileTemplates.h"
@@ -133,8 +135,16 @@ void Scenes::BuildGameplay()
     squad->transform.localPosition = settings.unitSpawnerPosition;
     squad->AddComponent<UnitSpawner>()->spawnRange = settings.unitSpawnRange;
 
-    // The enemy spawner arrives with the combat build; its slot is kept in the scene's layout.
-    engine::GameObject::Create("Enemy Spawner");
+    // The spawn point rides on the rig, ahead of the battle area.
+    engine::GameObject* enemySpawner = engine::GameObject::Create("Enemy Spawner");
+    engine::GameObject* spawnPoint = engine::GameObject::Create("Spawn Point", &rig->transform);
+    auto* spawner = enemySpawner->AddComponent<EnemySpawner>();
+    spawner->spawnPointTransform = spawnPoint;
+    if (const auto* spawnerSettings = engine::Assets::Load<EnemySpawnerSettings>(EnemySpawnerSettings::Path))
+    {
+        spawnerSettings->Apply(*spawner);
+        spawnPoint->transform.localPosition = spawnerSettings->spawnPointOffset;
+    }
 }
 
 } // namespace game

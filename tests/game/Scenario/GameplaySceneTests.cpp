@@ -1,5 +1,5 @@
 // The real "Gameplay" scene for level 1, entered the way the world map enters it, watched over
-// simulated seconds. Zombies are stand-ins until the combat build brings the real ones.
+// simulated seconds. Tests about the road hold the real horde back and use stand-in zombies.
 
 #include "Corvel/Systems/GameStateSystem/GameStateManager.h"
 #include "Corvel/Systems/PubSubSystem/PubSubManager.h"
@@ -52,6 +52,9 @@ protected:
         ASSERT_EQ(GameStateManager::CurrentState(), GameState::Game);
     }
 
+    // The spawner's zombies would meet a squad that has no weapons here; tests of the road go without.
+    static void HoldTheHorde() { engine::GameObject::Find("Enemy Spawner")->SetActive(false); }
+
     static game::RoadSpawner& Road()
     {
         return *engine::GameObject::Find("Road Spawner")->GetComponent<game::RoadSpawner>();
@@ -85,6 +88,7 @@ TEST_F(GameplayScene, TheTrackSquadCoversAndRigComeUpForTheLevel)
 {
     engine::Log::Capture capture;
     EnterLevelOne();
+    HoldTheHorde();
 
     // The squad: the selected team, centred on the spawner's line.
     ASSERT_EQ(game::UnitManager::Units().size(), 1u);
@@ -114,6 +118,7 @@ TEST_F(GameplayScene, TheTrackSquadCoversAndRigComeUpForTheLevel)
 TEST_F(GameplayScene, TheSameLevelAlwaysLaysTheSameRoad)
 {
     EnterLevelOne();
+    HoldTheHorde();
     LeadTheSquad(16.0f);
     std::vector<std::string> first = LaidTiles();
     ASSERT_TRUE(Road().IsFinished());
@@ -121,6 +126,7 @@ TEST_F(GameplayScene, TheSameLevelAlwaysLaysTheSameRoad)
     engine::World::Reset();
     game::Game::RegisterContent();
     EnterLevelOne();
+    HoldTheHorde();
     LeadTheSquad(16.0f);
     EXPECT_EQ(LaidTiles(), first);
 }
@@ -145,6 +151,7 @@ TEST_F(GameplayScene, ZombiesInTheBattleAreaBecomeTargetsAndTheLastUnitsDeathLos
 TEST_F(GameplayScene, AfterTheGatesTheLastZombieClearsTheLevelAndAUnitAtTheGatesCompletesIt)
 {
     EnterLevelOne();
+    HoldTheHorde();
     ClearCounter counter;
     game::PubSubManager::RegisterListener<game::LevelClearedEvent>(
         game::Action::Bind<&ClearCounter::OnCleared>(&counter));

@@ -3,9 +3,12 @@
 // multiplier applies and the gain counts into the battle's earnings.
 
 #include "engine/core/Component.h"
+#include "engine/core/Object.h"
 
 namespace game
 {
+
+class IDamageable;
 
 class RewardForKill : public engine::Behaviour
 {
@@ -16,7 +19,15 @@ public:
     // Pays the bounty.
     void HandleReward();
 
-    // Subscribed to the zombie's onDie in Awake (removed in OnDestroy) once characters exist.
+protected:
+    // Finds the damage interface on the same object and listens to its onDie until destroyed.
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    // The damage interface lives on a component of this object; `owner` tells whether it still does.
+    IDamageable* damageable = nullptr;
+    engine::ObjectRef<engine::Object> owner;
 };
 
 } // namespace game

@@ -1,0 +1,10 @@
+#include "Scripts/Game/Characters/Enemies/EnemyStates/DieState.h"
+
+#include "Scripts/Game/Characters/Enemies/Zombie.h"
+
+namespace game
+{
+
+DieState::DieState(Zombie& owner) : State(owner) {}
+
+} // namespace game
