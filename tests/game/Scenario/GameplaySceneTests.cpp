@@ -90,9 +90,10 @@ TEST_F(GameplayScene, TheTrackSquadCoversAndRigComeUpForTheLevel)
     EnterLevelOne();
     HoldTheHorde();
 
-    // The squad: the selected team, centred on the spawner's line.
+    // The squad: the selected team, centred on the spawner's line (the unit already moves on its own
+    // toward its formation spot in the same lane).
     ASSERT_EQ(game::UnitManager::Units().size(), 1u);
-    EXPECT_FLOAT_EQ(FirstUnit().GetTransform().Position().x, 0.0f);
+    EXPECT_NEAR(FirstUnit().GetTransform().Position().x, 0.0f, 0.05f);
 
     // The first tile is down and the rig moves on its own, held near the hindmost unit.
     ASSERT_EQ(Road().Roads().size(), 1u);

@@ -1,13 +1,82 @@
 #include "Scripts/Game/Characters/Units/Unit.h"
 
+#include "Corvel/Systems/PubSubSystem/PubSubManager.h"
+#include "Scripts/Events/LevelClearedEvent.h"
+#include "Scripts/Game/Characters/Enemies/EnemyManager.h"
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "Scripts/Game/Characters/Units/UnitUpgradeSettings.h"
+#include "Scripts/Game/Cover/Cover.h"
+#include "Scripts/Game/Cover/CoverManager.h"
+#include "Scripts/Game/Weapons/Weapon.h"
+#include "engine/assets/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+
+#include <cmath>
 
 namespace game
 {
+
+namespace
+{
+// Signed angle in degrees about world up from `from` to `to`, both read in the ground plane.
+float SignedAngleAboutUp(engine::Vector3 from, engine::Vector3 to)
+{
+    const float fromAngle = std::atan2(from.x, from.z);
+    const float toAngle = std::atan2(to.x, to.z);
+    float degrees = (toAngle - fromAngle) * engine::Mathf::Rad2Deg;
+    while (degrees > 180.0f)
+    {
+        degrees -= 360.0f;
+    }
+    while (degrees < -180.0f)
+    {
+        degrees += 360.0f;
+    }
+    return degrees;
+}
+} // namespace
+
+int Unit::ForwardSpeedParameter()
+{
+    static const int id = engine::Animator::StringToHash("Forward Speed");
+    return id;
+}
+
+int Unit::ShootParameter()
+{
+    static const int id = engine::Animator::StringToHash("Shoot");
+    return id;
+}
+
+int Unit::ReloadTimeParameter()
+{
+    static const int id = engine::Animator::StringToHash("Reload Time");
+    return id;
+}
+
+int Unit::InLobbyParameter()
+{
+    static const int id = engine::Animator::StringToHash("In Lobby");
+    return id;
+}
+
+void Unit::InitStateDictionary()
+{
+    AddState<ShootState>(*this);
+    AddState<RunToCoverState>(*this);
+    AddState<MeleeFightState>(*this, MeleeHitInterval);
+    AddState<WaitingForReviveState>(*this);
+    AddState<ShootNoCoverState>(*this);
+}
+
+game::UnitUpgradeSettings* Unit::UnitSettings() const
+{
+    return unitData ? unitData->Stats() : nullptr;
+}
 
 void Unit::Init(game::UnitSettings* unitSettings, bool preview)
 {
@@ -25,6 +94,21 @@ void Unit::Init(game::UnitSettings* unitSettings, bool preview)
     unitData = unitSettings;
     isPreview = preview;
 
+    // The weapon goes along with the body; a weapon given beforehand (tests) is kept.
+    if (!weapon && !unitSettings->Weapon().empty())
+    {
+        if (!engine::Templates::IsRegistered(unitSettings->Weapon()))
+        {
+            engine::Log::Warning("units", "\"{}\" has no weapon: no template \"{}\"", GetGameObject().name,
+                                 unitSettings->Weapon());
+        }
+        else if (engine::GameObject* made = engine::Templates::Instantiate(unitSettings->Weapon(), &GetTransform()))
+        {
+            weapon = made->GetComponent<game::Weapon>();
+        }
+    }
+    ListenToWeapon(weapon.Get());
+
     characterSettings = unitSettings->Stats();
     ListenToSettings(characterSettings);
     health = 0.0f; // a unit set up afresh starts at full health
@@ -38,9 +122,240 @@ void Unit::Init(game::UnitSettings* unitSettings, bool preview)
     }
     if (!isPreview)
     {
-        inSquad = true;
-        UnitManager::AddUnit(this);
+        Activate();
+        PubSubManager::RegisterListener<LevelClearedEvent>(Action::Bind<&Unit::HandleLevelCleared>(this));
+        listeningToLevelCleared = true;
     }
+    else
+    {
+        previewState = std::make_unique<UnitPreviewState>(*this);
+        SetState(previewState.get());
+        PushWeaponStats();
+        if (engine::Animator* model = Animator())
+        {
+            model->SetBool(InLobbyParameter(), true);
+        }
+    }
+}
+
+void Unit::Activate()
+{
+    inSquad = true;
+    UnitManager::AddUnit(this);
+    PushWeaponStats();
+    if (game::ZombieDetector* melee = zombieDetector.Get())
+    {
+        melee->onEnemyListChanged.Add<&Unit::HandleMeleeListChange>(this);
+    }
+    CoverManager::onCoverListChange().Add<&Unit::HandleCoverListChange>(this);
+    if (game::ZombieDetector* shootRange = shootRangeDetector.Get())
+    {
+        shootRange->onEnemyListChanged.Add<&Unit::HandleShootRangeListChange>(this);
+    }
+    listeningToBattle = true;
+    HandleCoverChange();
+    StartEnemyWaiting();
+}
+
+void Unit::SetState(State* state)
+{
+    if (currentState && gatesState && currentState == gatesState.get())
+    {
+        return;
+    }
+    StateMachineController::SetState(state);
+}
+
+void Unit::Update()
+{
+    Character::Update();
+    if (engine::Animator* model = Animator())
+    {
+        engine::NavMeshAgent* navigation = Agent();
+        model->SetFloat(ForwardSpeedParameter(),
+                        navigation && navigation->IsActiveAndEnabled() ? navigation->Velocity().Magnitude() : 0.0f);
+    }
+}
+
+void Unit::SwitchTarget()
+{
+    if (isDead)
+    {
+        return;
+    }
+    if (EnemyManager::EnemyAvailable())
+    {
+        IEnemy* target = EnemyManager::GetEnemy(GetTransform().Position());
+        currentTarget = EnemyHandle(target);
+        ListenToTarget(target);
+        if (game::Weapon* gun = weapon.Get())
+        {
+            gun->SetTarget(target);
+        }
+        return;
+    }
+    StartEnemyWaiting();
+    if (game::Weapon* gun = weapon.Get())
+    {
+        gun->SetTarget(nullptr);
+    }
+}
+
+void Unit::HandleTargetDied()
+{
+    ListenToTarget(nullptr);
+    currentTarget = EnemyHandle();
+    if (game::Weapon* gun = weapon.Get())
+    {
+        gun->SetTarget(nullptr);
+    }
+    SwitchTarget();
+}
+
+void Unit::StartEnemyWaiting()
+{
+    if (!enemyWaiting.IsRunning())
+    {
+        enemyWaiting = StartRoutine(WaitForEnemy());
+    }
+}
+
+engine::Routine Unit::WaitForEnemy()
+{
+    co_await engine::WaitUntil{[] { return EnemyManager::EnemyAvailable(); }};
+    enemyWaiting = engine::RoutineHandle();
+    SwitchTarget();
+}
+
+void Unit::HandleCoverChange()
+{
+    if (isDead)
+    {
+        return;
+    }
+    ListenToCover(nullptr);
+    // GetCover tells every unit about the hand-out before it returns; this unit must not answer
+    // that notification with a second cover of its own.
+    changingCover = true;
+    game::Cover* taken = CoverManager::GetCover();
+    changingCover = false;
+    cover = taken;
+    if (!taken)
+    {
+        SetState<ShootNoCoverState>();
+        return;
+    }
+    ListenToCover(taken);
+    const float delay = engine::Random::Shared().Range(MinCoverChangeTime, MaxCoverChangeTime);
+    StartRoutine(RunToCoverAfter(delay));
+}
+
+engine::Routine Unit::RunToCoverAfter(float seconds)
+{
+    co_await engine::WaitForSecondsRealtime{seconds};
+    if (!isDead)
+    {
+        SetState<RunToCoverState>();
+    }
+}
+
+void Unit::HandleCoverListChange()
+{
+    if (isDead || cover.Get() || changingCover)
+    {
+        return;
+    }
+    if (!CoverManager::CoverList().empty())
+    {
+        HandleCoverChange();
+    }
+    else
+    {
+        SetState<ShootNoCoverState>();
+    }
+}
+
+void Unit::HandleMeleeListChange()
+{
+    if (isDead)
+    {
+        return;
+    }
+    const game::ZombieDetector* melee = zombieDetector.Get();
+    if (melee && !melee->Enemies().empty())
+    {
+        if (currentState != GetState<MeleeFightState>())
+        {
+            SetState<MeleeFightState>();
+        }
+        return;
+    }
+    SetState<RunToCoverState>();
+}
+
+void Unit::HandleShootRangeListChange()
+{
+    if (isDead)
+    {
+        return;
+    }
+    const game::ZombieDetector* shootRange = shootRangeDetector.Get();
+    const bool anyInRange = shootRange && !shootRange->Enemies().empty();
+    if (anyInRange && currentState == GetState<RunToCoverState>())
+    {
+        SetState<ShootState>();
+        stoppedToShoot = true;
+        if (engine::NavMeshAgent* navigation = Agent(); navigation && navigation->IsActiveAndEnabled())
+        {
+            navigation->SetDestination(GetTransform().Position());
+        }
+    }
+    else if (stoppedToShoot && !anyInRange && currentState == GetState<ShootState>())
+    {
+        stoppedToShoot = false;
+        SetState<RunToCoverState>();
+    }
+}
+
+void Unit::HandleLevelCleared()
+{
+    if (isDead)
+    {
+        return;
+    }
+    gatesState = std::make_unique<RunThroughGatesState>(*this);
+    StateMachineController::SetState(gatesState.get());
+    StopListeningToBattle();
+    ListenToCover(nullptr);
+}
+
+void Unit::LookAtTarget()
+{
+    engine::Transform& body = GetTransform();
+    const engine::Vector3 position = body.Position();
+    engine::Vector3 look;
+    if (IEnemy* target = currentTarget.Get())
+    {
+        look = target->Position() - position;
+    }
+    else
+    {
+        // Without a target the unit faces straight ahead along the track.
+        look = engine::Vector3::Forward();
+    }
+    look.y = 0.0f;
+    if (look.SqrMagnitude() < 1e-12f)
+    {
+        look = engine::Vector3::Forward();
+    }
+    look = look.Normalized();
+    const engine::Vector3 muzzleForward =
+        weapon.Get() ? weapon->ProjectileSpawnPoint().Forward() : body.Forward();
+    const float a = SignedAngleAboutUp(muzzleForward, look);
+    const float b = SignedAngleAboutUp(engine::Vector3::Forward(), body.Forward());
+    const engine::Quaternion wanted = engine::Quaternion::AngleAxis(a + b, engine::Vector3::Up());
+    body.SetRotation(engine::Quaternion::Slerp(body.Rotation(), wanted,
+                                               engine::Mathf::Clamp01(10.0f * engine::Time::DeltaTime())));
 }
 
 void Unit::Die()
@@ -50,12 +365,46 @@ void Unit::Die()
     {
         UnitManager::RemoveUnit(this, true);
     }
+    SetState<WaitingForReviveState>();
+    StopListeningToBattle();
+}
+
+void Unit::StopListeningToBattle()
+{
+    if (enemyWaiting.IsRunning())
+    {
+        StopRoutine(enemyWaiting);
+    }
+    enemyWaiting = engine::RoutineHandle();
+    if (!listeningToBattle)
+    {
+        return;
+    }
+    listeningToBattle = false;
+    if (game::ZombieDetector* melee = zombieDetector.Get())
+    {
+        melee->onEnemyListChanged.Remove<&Unit::HandleMeleeListChange>(this);
+    }
+    CoverManager::onCoverListChange().Remove<&Unit::HandleCoverListChange>(this);
+    if (game::ZombieDetector* shootRange = shootRangeDetector.Get())
+    {
+        shootRange->onEnemyListChanged.Remove<&Unit::HandleShootRangeListChange>(this);
+    }
 }
 
 void Unit::OnDestroy()
 {
     Character::OnDestroy();
     ListenToSettings(nullptr);
+    StopListeningToBattle();
+    ListenToCover(nullptr);
+    ListenToTarget(nullptr);
+    ListenToWeapon(nullptr);
+    if (listeningToLevelCleared)
+    {
+        listeningToLevelCleared = false;
+        PubSubManager::UnregisterListener<LevelClearedEvent>(Action::Bind<&Unit::HandleLevelCleared>(this));
+    }
     if (inSquad)
     {
         inSquad = false;
@@ -66,6 +415,38 @@ void Unit::OnDestroy()
 void Unit::HandleStatsUpgrade()
 {
     UpdateStats();
+    // A dead unit's weapon is left as it was.
+    if (!isDead || isPreview)
+    {
+        PushWeaponStats();
+    }
+}
+
+void Unit::PushWeaponStats()
+{
+    game::Weapon* gun = weapon.Get();
+    const game::UnitUpgradeSettings* record = UnitSettings();
+    if (gun && record)
+    {
+        gun->UpdateWeaponCharacteristics(record->WeaponDamage(), record->FireRate(), record->ReloadTime(),
+                                         record->Accuracy());
+    }
+}
+
+void Unit::HandleFire()
+{
+    if (engine::Animator* model = Animator())
+    {
+        model->SetTrigger(ShootParameter());
+    }
+}
+
+void Unit::HandleReload(float progress)
+{
+    if (engine::Animator* model = Animator())
+    {
+        model->SetFloat(ReloadTimeParameter(), progress);
+    }
 }
 
 void Unit::ListenToSettings(game::CharacterSettings* settings)
@@ -78,6 +459,47 @@ void Unit::ListenToSettings(game::CharacterSettings* settings)
     if (listenedSettings)
     {
         listenedSettings->onUpgrade.Add<&Unit::HandleStatsUpgrade>(this);
+    }
+}
+
+void Unit::ListenToWeapon(game::Weapon* value)
+{
+    if (game::Weapon* old = listenedWeapon.Get())
+    {
+        old->onFire.Remove<&Unit::HandleFire>(this);
+        old->onReload.Remove<&Unit::HandleReload>(this);
+    }
+    listenedWeapon = value;
+    if (value)
+    {
+        value->onFire.Add<&Unit::HandleFire>(this);
+        value->onReload.Add<&Unit::HandleReload>(this);
+    }
+}
+
+void Unit::ListenToTarget(IEnemy* target)
+{
+    if (IEnemy* old = listenedTarget.Get())
+    {
+        old->onDie().Remove<&Unit::HandleTargetDied>(this);
+    }
+    listenedTarget = EnemyHandle(target);
+    if (target)
+    {
+        target->onDie().Add<&Unit::HandleTargetDied>(this);
+    }
+}
+
+void Unit::ListenToCover(game::Cover* value)
+{
+    if (game::Cover* old = listenedCover.Get())
+    {
+        old->onCoverInvalid.Remove<&Unit::HandleCoverChange>(this);
+    }
+    listenedCover = value;
+    if (value)
+    {
+        value->onCoverInvalid.Add<&Unit::HandleCoverChange>(this);
     }
 }
 

@@ -1,0 +1,102 @@
+#pragma once
+// The states of a squad unit: what it does on entering, every frame and on leaving each of them.
+// Which state a unit is in is decided by the unit's handlers (Unit.h); RunToCoverState also switches
+// on its own when the unit reaches its cover.
+
+#include "Scripts/Game/Characters/IEnemy.h"
+#include "Scripts/Helpers/State.h"
+
+namespace game
+{
+
+class Unit;
+
+class UnitState : public State
+{
+public:
+    explicit UnitState(Unit& controller);
+
+protected:
+    Unit& unit;
+};
+
+// Shooting from where the unit stands, normally its cover.
+class ShootState : public UnitState
+{
+public:
+    using UnitState::UnitState;
+    void OnStateEnter() override;
+    void OnStateUpdate() override;
+    void OnStateExit() override;
+};
+
+// Running to the assigned cover; at the cover the unit switches to ShootState.
+class RunToCoverState : public UnitState
+{
+public:
+    using UnitState::UnitState;
+    void OnStateEnter() override;
+    void OnStateUpdate() override;
+};
+
+// Hand to hand with the zombies in the melee detector: one blow every hitInterval seconds, always to
+// the first of them. The timer is kept across leaving and re-entering.
+class MeleeFightState : public UnitState
+{
+public:
+    MeleeFightState(Unit& controller, float interval) : UnitState(controller), hitInterval(interval) {}
+    void OnStateEnter() override;
+    void OnStateUpdate() override;
+    void OnStateExit() override;
+
+    float Timer() const { return timer; }
+    static int MeleeAttackParameter();
+    static int IsMeleeCombatParameter();
+
+private:
+    float timer = 0.0f;
+    float hitInterval;
+    EnemyHandle targetEnemy;
+};
+
+// A dead unit: nothing leaves it.
+class WaitingForReviveState : public UnitState
+{
+public:
+    using UnitState::UnitState;
+};
+
+// No cover: the unit keeps a formation spot behind the moving battle rig and shoots from there.
+class ShootNoCoverState : public UnitState
+{
+public:
+    using UnitState::UnitState;
+    void OnStateEnter() override;
+    void OnStateUpdate() override;
+    void OnStateExit() override;
+
+    // Full speed from this far from the formation spot, slowing linearly to 0 on it.
+    static constexpr float SlowDownDistance = 3.9f;
+    static constexpr float FormationDepth = 8.0f;
+
+private:
+    float enterSpeed = 0.0f;
+};
+
+// The run forward after the level is cleared; made anew each time, never left.
+class RunThroughGatesState : public UnitState
+{
+public:
+    using UnitState::UnitState;
+    void OnStateEnter() override;
+    void OnStateUpdate() override;
+};
+
+// Menus: the preview model stands still.
+class UnitPreviewState : public UnitState
+{
+public:
+    using UnitState::UnitState;
+};
+
+} // namespace game
