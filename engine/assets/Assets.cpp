@@ -295,6 +295,15 @@ const nlohmann::json* AssetReader::Array(std::string_view field, bool required) 
     return nullptr;
 }
 
+void AssetReader::RequirePositive(std::string_view field, float& value, float fallback) const
+{
+    if (!(value > 0.0f))
+    {
+        Error(field, fmt::format("must be above 0 but is {}; using {}", value, fallback));
+        value = fallback;
+    }
+}
+
 void AssetReader::Error(std::string_view field, std::string_view problem) const
 {
     Log::Error("assets", "\"{}\": field \"{}\" {}", path, field, problem);

@@ -71,6 +71,9 @@ public:
     const nlohmann::json* Object(std::string_view field, bool required = true) const;
     const nlohmann::json* Array(std::string_view field, bool required = true) const;
 
+    // Keeps `value` when it is above 0; otherwise reports the field and puts `fallback` in its place.
+    void RequirePositive(std::string_view field, float& value, float fallback) const;
+
     // Reports a bad value found by the record's own checks.
     void Error(std::string_view field, std::string_view problem) const;
 

@@ -49,14 +49,6 @@ std::string Text(engine::Vector3 value)
     return fmt::format("[{}, {}, {}]", value.x, value.y, value.z);
 }
 
-void RequirePositive(engine::AssetReader& reader, const char* field, float& value, float fallback)
-{
-    if (!(value > 0.0f))
-    {
-        reader.Error(field, fmt::format("must be above 0 but is {}; using {}", value, fallback));
-        value = fallback;
-    }
-}
 
 void RequirePositive(engine::AssetReader& reader, const char* field, engine::Vector3& value,
                      engine::Vector3 fallback)
@@ -149,9 +141,9 @@ void RoadTileSettings::Read(engine::AssetReader& reader)
 void RoadTileSettings::Validate(engine::AssetReader& reader)
 {
     const RoadTileSettings defaults;
-    RequirePositive(reader, "tileLength", tileLength, defaults.tileLength);
-    RequirePositive(reader, "roadWidth", roadWidth, defaults.roadWidth);
-    RequirePositive(reader, "groundThickness", groundThickness, defaults.groundThickness);
+    reader.RequirePositive("tileLength", tileLength, defaults.tileLength);
+    reader.RequirePositive("roadWidth", roadWidth, defaults.roadWidth);
+    reader.RequirePositive("groundThickness", groundThickness, defaults.groundThickness);
     RequirePositive(reader, "coverSize", coverSize, defaults.coverSize);
     RequirePositive(reader, "gatesSize", gatesSize, defaults.gatesSize);
     if (!OnRoad(gatesCenter))

@@ -5,18 +5,6 @@
 namespace game
 {
 
-namespace
-{
-void RequirePositive(engine::AssetReader& reader, const char* field, float& value, float fallback)
-{
-    if (!(value > 0.0f))
-    {
-        reader.Error(field, fmt::format("must be above 0 but is {}; using {}", value, fallback));
-        value = fallback;
-    }
-}
-} // namespace
-
 void ZombieSettings::Read(engine::AssetReader& reader)
 {
     reader.Read("characterSettings", characterSettings);
@@ -35,12 +23,12 @@ void ZombieSettings::Read(engine::AssetReader& reader)
 void ZombieSettings::Validate(engine::AssetReader& reader)
 {
     const ZombieSettings defaults;
-    RequirePositive(reader, "range", range, defaults.range);
-    RequirePositive(reader, "bodyRadius", bodyRadius, defaults.bodyRadius);
-    RequirePositive(reader, "bodyHeight", bodyHeight, defaults.bodyHeight);
-    RequirePositive(reader, "agentRadius", agentRadius, defaults.agentRadius);
-    RequirePositive(reader, "agentAcceleration", agentAcceleration, defaults.agentAcceleration);
-    RequirePositive(reader, "agentAngularSpeed", agentAngularSpeed, defaults.agentAngularSpeed);
+    reader.RequirePositive("range", range, defaults.range);
+    reader.RequirePositive("bodyRadius", bodyRadius, defaults.bodyRadius);
+    reader.RequirePositive("bodyHeight", bodyHeight, defaults.bodyHeight);
+    reader.RequirePositive("agentRadius", agentRadius, defaults.agentRadius);
+    reader.RequirePositive("agentAcceleration", agentAcceleration, defaults.agentAcceleration);
+    reader.RequirePositive("agentAngularSpeed", agentAngularSpeed, defaults.agentAngularSpeed);
     if (!(rewardAmount >= 0.0f))
     {
         reader.Error("rewardAmount", fmt::format("must not be negative but is {}; using {}", rewardAmount,

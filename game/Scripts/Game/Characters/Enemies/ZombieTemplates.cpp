@@ -1,5 +1,7 @@
 #include "Scripts/Game/Characters/Enemies/ZombieTemplates.h"
 
+#include "Scripts/Game/Characters/CharacterBody.h"
+
 #include "Corvel/Systems/CurrencySystem/RewardForKill.h"
 #include "Generated/LayerIds.h"
 #include "Generated/TagIds.h"
@@ -41,21 +43,9 @@ engine::GameObject* ZombieTemplates::BuildZombie(const std::string& resourcePath
     root->tag = std::string(TagIds::Enemy);
     root->layer = LayerIds::EnemyIndex;
 
-    auto* body = root->AddComponent<engine::CapsuleCollider>();
-    body->radius = settings.bodyRadius;
-    body->height = settings.bodyHeight;
-    body->center = {0.0f, settings.bodyHeight * 0.5f, 0.0f};
-
-    auto* rigidbody = root->AddComponent<engine::Rigidbody>();
-    rigidbody->isKinematic = true;
-    rigidbody->useGravity = false;
-
-    auto* agent = root->AddComponent<engine::NavMeshAgent>();
-    agent->radius = settings.agentRadius;
-    agent->height = settings.bodyHeight;
-    agent->acceleration = settings.agentAcceleration;
-    agent->angularSpeed = settings.agentAngularSpeed;
-    agent->stoppingDistance = 0.9f * settings.range;
+    engine::NavMeshAgent* agent = AddCharacterBody(
+        *root, CharacterBodySettings{settings.bodyRadius, settings.bodyHeight, settings.agentRadius, settings.bodyHeight,
+                                     settings.agentAcceleration, settings.agentAngularSpeed, 0.9f * settings.range});
 
     auto* animator = root->AddComponent<engine::Animator>();
     animator->SetController(settings.animatorController);

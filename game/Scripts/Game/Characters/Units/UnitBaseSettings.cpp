@@ -5,18 +5,6 @@
 namespace game
 {
 
-namespace
-{
-void RequirePositive(engine::AssetReader& reader, const char* field, float& value, float fallback)
-{
-    if (!(value > 0.0f))
-    {
-        reader.Error(field, fmt::format("must be above 0 but is {}; using {}", value, fallback));
-        value = fallback;
-    }
-}
-} // namespace
-
 void UnitBaseSettings::Read(engine::AssetReader& reader)
 {
     reader.Read("range", range);
@@ -33,14 +21,14 @@ void UnitBaseSettings::Read(engine::AssetReader& reader)
 void UnitBaseSettings::Validate(engine::AssetReader& reader)
 {
     const UnitBaseSettings defaults;
-    RequirePositive(reader, "range", range, defaults.range);
-    RequirePositive(reader, "shootStopDistance", shootStopDistance, defaults.shootStopDistance);
-    RequirePositive(reader, "bodyRadius", bodyRadius, defaults.bodyRadius);
-    RequirePositive(reader, "bodyHeight", bodyHeight, defaults.bodyHeight);
-    RequirePositive(reader, "agentRadius", agentRadius, defaults.agentRadius);
-    RequirePositive(reader, "agentHeight", agentHeight, defaults.agentHeight);
-    RequirePositive(reader, "agentAcceleration", agentAcceleration, defaults.agentAcceleration);
-    RequirePositive(reader, "agentAngularSpeed", agentAngularSpeed, defaults.agentAngularSpeed);
+    reader.RequirePositive("range", range, defaults.range);
+    reader.RequirePositive("shootStopDistance", shootStopDistance, defaults.shootStopDistance);
+    reader.RequirePositive("bodyRadius", bodyRadius, defaults.bodyRadius);
+    reader.RequirePositive("bodyHeight", bodyHeight, defaults.bodyHeight);
+    reader.RequirePositive("agentRadius", agentRadius, defaults.agentRadius);
+    reader.RequirePositive("agentHeight", agentHeight, defaults.agentHeight);
+    reader.RequirePositive("agentAcceleration", agentAcceleration, defaults.agentAcceleration);
+    reader.RequirePositive("agentAngularSpeed", agentAngularSpeed, defaults.agentAngularSpeed);
     if (!(agentStoppingDistance >= 0.0f))
     {
         reader.Error("agentStoppingDistance",

@@ -1,5 +1,7 @@
 #include "Scripts/Game/Characters/Units/UnitBaseTemplate.h"
 
+#include "Scripts/Game/Characters/CharacterBody.h"
+
 #include "Generated/LayerIds.h"
 #include "Generated/TagIds.h"
 #include "Scripts/Game/Characters/Units/Unit.h"
@@ -40,21 +42,10 @@ engine::GameObject* UnitBaseTemplate::Build()
     root->tag = std::string(TagIds::Player);
     root->layer = LayerIds::UnitIndex;
 
-    auto* body = root->AddComponent<engine::CapsuleCollider>();
-    body->radius = settings.bodyRadius;
-    body->height = settings.bodyHeight;
-    body->center = {0.0f, settings.bodyHeight * 0.5f, 0.0f};
-
-    auto* rigidbody = root->AddComponent<engine::Rigidbody>();
-    rigidbody->isKinematic = true;
-    rigidbody->useGravity = false;
-
-    auto* agent = root->AddComponent<engine::NavMeshAgent>();
-    agent->radius = settings.agentRadius;
-    agent->height = settings.agentHeight;
-    agent->acceleration = settings.agentAcceleration;
-    agent->angularSpeed = settings.agentAngularSpeed;
-    agent->stoppingDistance = settings.agentStoppingDistance;
+    engine::NavMeshAgent* agent = AddCharacterBody(
+        *root, CharacterBodySettings{settings.bodyRadius, settings.bodyHeight, settings.agentRadius, settings.agentHeight,
+                                     settings.agentAcceleration, settings.agentAngularSpeed,
+                                     settings.agentStoppingDistance});
 
     auto* unit = root->AddComponent<Unit>();
     unit->range = settings.range;
