@@ -24,6 +24,7 @@
 #include "Scripts/Game/SFX/AudioMixer.h"
 #include "Scripts/Game/SFX/SFXSettings.h"
 #include "Scripts/Scenes/GameTemplates.h"
+#include "Scripts/Game/Characters/Units/UnitSkin.h"
 #include "Scripts/Scenes/GameplaySceneSettings.h"
 #include "Scripts/Scenes/Scenes.h"
 #include "engine/assets/Assets.h"
@@ -62,6 +63,7 @@ void Game::RegisterContent()
                        engine::Assets::RegisterType<UnitBaseSettings>();
                        engine::Assets::RegisterType<ZombieSettings>();
                        engine::Assets::RegisterType<EnemySpawnerSettings>();
+                       engine::Assets::RegisterType<UnitSkin>();
                    });
     Scenes::Register();
     GameTemplates::Register();
