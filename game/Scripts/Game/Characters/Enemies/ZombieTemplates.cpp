@@ -45,7 +45,8 @@ engine::GameObject* ZombieTemplates::BuildZombie(const std::string& resourcePath
 
     engine::NavMeshAgent* agent = AddCharacterBody(
         *root, CharacterBodySettings{settings.bodyRadius, settings.bodyHeight, settings.agentRadius, settings.bodyHeight,
-                                     settings.agentAcceleration, settings.agentAngularSpeed, 0.9f * settings.range});
+                                     settings.agentAcceleration, settings.agentAngularSpeed, 0.9f * settings.range,
+                                     settings.agentAvoidance});
 
     auto* animator = root->AddComponent<engine::Animator>();
     animator->SetController(settings.animatorController);
