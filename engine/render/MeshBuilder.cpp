@@ -62,7 +62,9 @@ MeshPlacement MeshPlacement::Then(const MeshPlacement& inner) const
 
 void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, Color color)
 {
-    const Vector3 cross = Vector3::Cross(b - a, c - a);
+    // Left-handed space: corners that run counter-clockwise seen from the front have (c - a) x (b - a)
+    // pointing out of that front.
+    const Vector3 cross = Vector3::Cross(c - a, b - a);
     const float length = cross.Magnitude();
     if (length * 0.5f <= MinimumArea)
     {
@@ -100,8 +102,11 @@ void MeshBuilder::Face(const Vector3* corners, int count, Color color, Vector3 i
         centre += corners[i];
     }
     centre = centre / static_cast<float>(count);
-    const bool reversed = Vector3::Dot(normal, centre - inside) < 0.0f;
-    if (reversed)
+    // Newell's formula is right-handed: corners in its order run clockwise seen from the side its
+    // normal points to. The face keeps that order when the normal points inward and flips it when it
+    // points outward, so that its corners run counter-clockwise seen from outside.
+    const bool reversed = Vector3::Dot(normal, centre - inside) > 0.0f;
+    if (!reversed)
     {
         normal = -normal;
     }

@@ -1,7 +1,9 @@
 #pragma once
 // MeshBuilder: low-poly, flat-shaded meshes made in code (characters, weapons, scenery). Every face
 // gets vertices of its own carrying the face's normal and colour, so the facets read clearly under
-// flat lighting; triangles wind counter-clockwise seen from outside.
+// flat lighting. Triangles wind counter-clockwise seen from outside in the engine's left-handed space
+// (x right, y up, z forward): through the camera's mirrored view that is GL's default front face.
+// For corners a, b, c the outward normal is therefore (c - a) x (b - a).
 //
 // Parts are added in the builder's space, each placed by a MeshPlacement (translation * rotation *
 // scale) and coloured as a whole. Normals are taken from the placed corners, so a part scaled

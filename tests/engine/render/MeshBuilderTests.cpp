@@ -40,8 +40,8 @@ void PrintTo(const SolidCase& solid, std::ostream* out)
     *out << solid.name;
 }
 
-// Sum over triangles of a · (b × c) / 6: the enclosed volume of a closed mesh wound outward, and
-// negative (or off) when faces point inward.
+// Sum over triangles of a · (c × b) / 6: the enclosed volume of a closed mesh wound counter-clockwise
+// seen from outside (left-handed space), and negative (or off) when faces are wound the other way.
 float SignedVolume(const Mesh& mesh)
 {
     double volume = 0.0;
@@ -50,7 +50,7 @@ float SignedVolume(const Mesh& mesh)
         const Vector3 a = mesh.vertices[mesh.indices[i]].position;
         const Vector3 b = mesh.vertices[mesh.indices[i + 1]].position;
         const Vector3 c = mesh.vertices[mesh.indices[i + 2]].position;
-        volume += Vector3::Dot(a, Vector3::Cross(b, c)) / 6.0;
+        volume += Vector3::Dot(a, Vector3::Cross(c, b)) / 6.0;
     }
     return static_cast<float>(volume);
 }
@@ -99,7 +99,7 @@ void ExpectWellFormed(const Mesh& mesh)
         const auto& a = mesh.vertices[mesh.indices[i]];
         const auto& b = mesh.vertices[mesh.indices[i + 1]];
         const auto& c = mesh.vertices[mesh.indices[i + 2]];
-        const Vector3 faceNormal = Vector3::Cross(b.position - a.position, c.position - a.position).Normalized();
+        const Vector3 faceNormal = Vector3::Cross(c.position - a.position, b.position - a.position).Normalized();
         for (const auto* vertex : {&a, &b, &c})
         {
             ASSERT_NEAR(vertex->normal.Magnitude(), 1.0f, 1e-4f);

@@ -504,8 +504,9 @@ void TileScenery::BuildVisual()
             const bool shielded = std::any_of(layout->props.begin(), layout->props.end(),
                                               [&](const RoadTileSettings::Prop& prop)
                                               {
+                                                  const float nearFace = prop.center.z - prop.size.z * 0.5f;
                                                   return std::fabs(prop.center.x - spot.x) < prop.size.x * 0.5f + 0.3f &&
-                                                         prop.center.z > spot.z && prop.center.z - spot.z < 2.0f;
+                                                         prop.center.z > spot.z && nearFace - spot.z < 1.6f;
                                               });
             if (!shielded)
             {
