@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fmt/format.h>
 #include <string>
 
 namespace game
@@ -100,11 +101,9 @@ engine::SharedMesh PartMesh(ZombieBuild build, int outfitIndex, const HumanoidSh
                                                              "Upper Arm L", "Lower Arm",   "Upper Arm R",
                                                              "Lower Arm",   "Upper Leg L", "Lower Leg L",
                                                              "Upper Leg R", "Lower Leg R"};
-    std::string key = std::string("Zombie ") + NameOf(build) + " " + Names[part];
-    if (clothed)
-    {
-        key += " " + std::to_string(outfitIndex);
-    }
+    // fmt rather than string sums: GCC's -O3 warns falsely about those.
+    const std::string key = clothed ? fmt::format("Zombie {} {} {}", NameOf(build), Names[part], outfitIndex)
+                                    : fmt::format("Zombie {} {}", NameOf(build), Names[part]);
     return MeshBuilder::Shared(
         key,
         [&](MeshBuilder& b)
