@@ -24,6 +24,7 @@
 #include "Scripts/Game/SFX/AudioMixer.h"
 #include "Scripts/Game/SFX/SFXSettings.h"
 #include "Scripts/Scenes/GameTemplates.h"
+#include "Scripts/Game/Visuals/LocationVisualSettings.h"
 #include "Scripts/Game/Characters/Units/UnitSkin.h"
 #include "Scripts/Scenes/GameplaySceneSettings.h"
 #include "Scripts/Scenes/Scenes.h"
@@ -64,6 +65,7 @@ void Game::RegisterContent()
                        engine::Assets::RegisterType<ZombieSettings>();
                        engine::Assets::RegisterType<EnemySpawnerSettings>();
                        engine::Assets::RegisterType<UnitSkin>();
+                       engine::Assets::RegisterType<LocationVisualSettings>();
                    });
     Scenes::Register();
     GameTemplates::Register();

@@ -7,6 +7,7 @@
 #include "Generated/TagIds.h"
 #include "Scripts/Game/Characters/Enemies/Zombie.h"
 #include "Scripts/Game/Characters/Enemies/ZombieSettings.h"
+#include "Scripts/Game/Visuals/Visuals.h"
 #include "Scripts/Helpers/DisableAfterTime.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Templates.h"
@@ -63,6 +64,7 @@ engine::GameObject* ZombieTemplates::BuildZombie(const std::string& resourcePath
     }
 
     root->AddComponent<RewardForKill>()->rewardAmount = settings.rewardAmount;
+    Visuals::AttachZombie(*root, resourcePath);
     return root;
 }
 
@@ -70,6 +72,7 @@ engine::GameObject* ZombieTemplates::BuildDeathEffect()
 {
     engine::GameObject* root = engine::GameObject::Create("Zombie Death Effect");
     root->AddComponent<DisableAfterTime>()->lifeTime = DeathEffectLifeTime;
+    Visuals::AttachKillBurst(*root);
     return root;
 }
 
