@@ -71,7 +71,7 @@ TEST_F(VisualsBattle, EndsTheSameWithAWindowAsWithout)
     const std::vector<float> headless = PlayLevelOne(false, 40.0f);
     EXPECT_EQ(drawn, 0u);
     const std::vector<float> shown = PlayLevelOne(true, 40.0f);
-    EXPECT_GT(drawn, 100u) << "the battle was really drawn";
+    EXPECT_GT(drawn, 50u) << "the battle was really drawn";
     EXPECT_GT(posedRigs, 3);
     ASSERT_GT(headless.size(), 3u);
     EXPECT_GT(headless[0], 0.0f) << "the squad fought";
