@@ -28,6 +28,7 @@
 #include "Scripts/Scenes/Scenes.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
+#include "engine/render/RenderPalette.h"
 
 #include <mutex>
 
@@ -62,6 +63,7 @@ void Game::RegisterContent()
                        engine::Assets::RegisterType<UnitBaseSettings>();
                        engine::Assets::RegisterType<ZombieSettings>();
                        engine::Assets::RegisterType<EnemySpawnerSettings>();
+                       engine::Assets::RegisterType<engine::RenderPalette>();
                    });
     Scenes::Register();
     GameTemplates::Register();
