@@ -18,6 +18,7 @@
 #include "Scripts/Helpers/GameInitializer.h"
 #include "Scripts/Helpers/SetGameStateOnAwake.h"
 #include "Scripts/Helpers/StaticManagerResetter.h"
+#include "Scripts/UI/Main_Menu/TitleScreen.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -61,6 +62,15 @@ void Scenes::BuildMainMenu()
     {
         gameInitializer->defaultSelectedUnits.push_back(rifle);
     }
+
+    // Until the menus are built the scene is a title screen over a drifting dusk landscape.
+    engine::GameObject* title = engine::GameObject::Create("Title Screen");
+    engine::GameObject* titleCamera = engine::GameObject::Create("Main Camera", &title->transform);
+    titleCamera->tag = std::string(TagIds::MainCamera);
+    titleCamera->transform.localPosition = {0.0f, 3.0f, 0.0f};
+    titleCamera->transform.localRotation = engine::Quaternion::Euler(8.0f, 0.0f, 0.0f);
+    titleCamera->AddComponent<engine::Camera>()->fieldOfView = 60.0f;
+    title->AddComponent<TitleScreen>()->cameraObject = titleCamera;
 }
 
 void Scenes::BuildGameplay()
