@@ -113,10 +113,13 @@ void Scenes::BuildGameplay()
 
     engine::GameObject* forward = engine::GameObject::Create("Camera Forward", &rig->transform);
     engine::GameObject* holder = engine::GameObject::Create("Camera Holder", &forward->transform);
-    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera", &holder->transform);
+    // The camera's offset lives on a parent: a shake moves the camera around its local origin and
+    // puts it back there, which must be the viewpoint, not the rig's feet.
+    engine::GameObject* cameraOffset = engine::GameObject::Create("Camera Offset", &holder->transform);
+    cameraOffset->transform.localPosition = settings.cameraPosition;
+    cameraOffset->transform.localRotation = engine::Quaternion::Euler(settings.cameraEulerAngles);
+    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera", &cameraOffset->transform);
     cameraObject->tag = std::string(TagIds::MainCamera);
-    cameraObject->transform.localPosition = settings.cameraPosition;
-    cameraObject->transform.localRotation = engine::Quaternion::Euler(settings.cameraEulerAngles);
     cameraObject->AddComponent<engine::Camera>()->fieldOfView = settings.cameraFieldOfView;
     forward->transform.localPosition = {0.0f, 0.0f, settings.cameraForwardDistance};
     holder->transform.localPosition = {0.0f, 0.0f, -settings.cameraForwardDistance};
