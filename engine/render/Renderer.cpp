@@ -1142,6 +1142,14 @@ void Renderer::RenderFrame(int drawableWidth, int drawableHeight)
     state.SweepMeshes();
 }
 
+void Renderer::WaitForGpu() const
+{
+    if (impl->ready)
+    {
+        gl::Finish();
+    }
+}
+
 std::string Renderer::Description() const
 {
     if (!impl->ready)

@@ -52,6 +52,9 @@ public:
     // Draws the current world into the default framebuffer of the given drawable size (pixels).
     void RenderFrame(int drawableWidth, int drawableHeight);
 
+    // Waits until the GPU has finished the frame (benchmarks time whole frames with it).
+    void WaitForGpu() const;
+
     const RenderStats& Stats() const { return stats; }
     // GL_RENDERER and GL_VERSION of the context, for the log and benchmarks.
     std::string Description() const;
