@@ -28,6 +28,7 @@
 #include "Scripts/Scenes/Scenes.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderPalette.h"
 
 #include <mutex>
@@ -64,6 +65,7 @@ void Game::RegisterContent()
                        engine::Assets::RegisterType<ZombieSettings>();
                        engine::Assets::RegisterType<EnemySpawnerSettings>();
                        engine::Assets::RegisterType<engine::RenderPalette>();
+                       engine::Assets::RegisterType<engine::PostProcessProfile>();
                    });
     Scenes::Register();
     GameTemplates::Register();

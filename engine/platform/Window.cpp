@@ -192,6 +192,8 @@ bool Window::SaveScreenshot(const std::string& path, std::string& problem) const
 int Window::Run(const WindowRunConfig& config)
 {
     RenderWorld::SetPresenting(true);
+    UpdateDrawableSize();
+    // devices: SdlInput.SetWindowSize(width, height) with the size from SDL_GetWindowSize
     if (Platform::SleepTimeout() == -1)
     {
         SDL_DisableScreenSaver();

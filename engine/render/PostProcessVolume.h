@@ -8,6 +8,7 @@
 // between a normal and a bright look) give the normal look at v = 0, the bright one at v = 1 and
 // their even mix at v = 0.5.
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
@@ -33,6 +34,21 @@ struct PostProcessLook
 
     static PostProcessLook Lerp(const PostProcessLook& from, const PostProcessLook& to, float t);
     bool operator==(const PostProcessLook&) const = default;
+};
+
+// An authored look: a JSON record "Render/<name>" with the fields of PostProcessLook (tint as
+// [r, g, b]); fields left out keep the neutral value.
+class PostProcessProfile : public Asset
+{
+public:
+    static constexpr std::string_view TypeName = "PostProcessProfile";
+
+    PostProcessLook look;
+
+    void Read(AssetReader& reader) override;
+
+    // The look at "Render/<name>"; neutral (logged) when it is missing or malformed.
+    static PostProcessLook LoadNamed(std::string_view name);
 };
 
 class PostProcessVolume : public Behaviour

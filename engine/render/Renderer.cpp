@@ -1082,7 +1082,6 @@ void Renderer::RenderFrame(int drawableWidth, int drawableHeight)
     state.stats = &stats;
     if (!state.ready || drawableWidth < 1 || drawableHeight < 1)
     {
-        TextRenderer::ClearQueue();
         return;
     }
     state.frame++;
@@ -1137,7 +1136,6 @@ void Renderer::RenderFrame(int drawableWidth, int drawableHeight)
     state.DrawPost(drawableWidth, drawableHeight);
     state.DrawText(drawableWidth, drawableHeight);
     state.DrawFade();
-    TextRenderer::ClearQueue();
     gl::BindVertexArray(0);
     state.SweepMeshes();
 }

@@ -15,7 +15,20 @@ namespace
 struct TextQueue
 {
     std::vector<TextQuad> quads;
+    bool hooked = false;
 };
+
+TextQueue& Queue()
+{
+    TextQueue& queue = WorldState<TextQueue>::Get();
+    if (!queue.hooked)
+    {
+        // Emptied as each frame begins, so a window that redraws without advancing still shows it.
+        World::AddFrameHook(FramePhase::EarlyUpdate, [] { WorldState<TextQueue>::Get().quads.clear(); });
+        queue.hooked = true;
+    }
+    return queue;
+}
 
 // Decodes one UTF-8 codepoint at `index` and moves past it; malformed bytes read as '?'.
 char32_t NextCodepoint(std::string_view text, std::size_t& index)
@@ -142,7 +155,7 @@ void TextRenderer::Draw(std::string_view text, Vector2 anchor, const TextStyle& 
     }
     if (const Font* font = Font::Default())
     {
-        Layout(*font, text, anchor, style, WorldState<TextQueue>::Get().quads);
+        Layout(*font, text, anchor, style, Queue().quads);
     }
 }
 

@@ -7,8 +7,8 @@
 // line, by alignment. Lines break at '\n'. Text is UTF-8.
 //
 // Drawing is immediate: whoever wants text on screen calls Draw every frame while the window
-// presents (headless runs queue nothing and never load the font). The window draws the queue at
-// the end of the frame, above the scene, and empties it.
+// presents (headless runs queue nothing and never load the font). The window draws the queue
+// above the scene; it empties as the next frame begins.
 
 #include "engine/core/Math.h"
 

@@ -16,6 +16,7 @@
 #include "Scripts/Helpers/Boot.h"
 #include "Scripts/Helpers/FadeManager.h"
 #include "Scripts/Helpers/GameInitializer.h"
+#include "Scripts/Helpers/PostProcessHelper.h"
 #include "Scripts/Helpers/SetGameStateOnAwake.h"
 #include "Scripts/Helpers/StaticManagerResetter.h"
 #include "Scripts/UI/Main_Menu/TitleScreen.h"
@@ -25,6 +26,7 @@
 #include "engine/navigation/NavigationSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/core/Scene.h"
 
 #include <string>
@@ -134,6 +136,17 @@ void Scenes::BuildGameplay()
         point->transform.localRotation = engine::Quaternion::Euler(viewpoint.eulerAngles);
         view->points.emplace_back(point);
     }
+
+    // Two looks for the screen: the normal one, and a bright one that flashes fade back from.
+    engine::GameObject* post = engine::GameObject::Create("Post Processing");
+    auto* normalLook = post->AddComponent<engine::PostProcessVolume>();
+    normalLook->look = engine::PostProcessProfile::LoadNamed("Normal Look");
+    auto* brightLook = post->AddComponent<engine::PostProcessVolume>();
+    brightLook->look = engine::PostProcessProfile::LoadNamed("Bright Look");
+    brightLook->weight = 0.0f;
+    auto* flash = post->AddComponent<PostProcessHelper>();
+    flash->normalVolume = normalLook;
+    flash->brightVolume = brightLook;
 
     // The road is laid ahead of the rig; the navigation surface follows its oldest tile.
     engine::GameObject* road = engine::GameObject::Create("Road Spawner");

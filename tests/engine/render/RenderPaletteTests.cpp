@@ -3,6 +3,8 @@
 
 #include "engine/render/RenderPalette.h"
 
+#include "engine/render/PostProcessVolume.h"
+
 #include "engine/core/Log.h"
 #include "engine/render/RenderSettings.h"
 #include "support/WorldFixture.h"
@@ -120,15 +122,22 @@ TEST_F(RenderPaletteTest, AMissingOrMalformedPaletteGivesTheDefaultsWithALogLine
     }
 }
 
-TEST(RenderPaletteAssets, EveryLocationAndTheMenuHaveAPaletteThatLoadsCleanly)
+TEST(RenderPaletteAssets, EveryLocationTheMenuAndBothBattleLooksLoadCleanly)
 {
     engine::World::Reset();
     std::string previous = engine::Assets::Root();
     engine::Assets::SetRoot(ROADSQUAD_ASSETS_DIR);
-    for (const char* name : {"Park", "City", "Polygon", "Menu"})
+    for (const char* name : {"Park", "City", "Polygon", "Menu", "Normal Look", "Bright Look"})
     {
         engine::Log::Capture capture;
-        RenderPalette::LoadNamed(name);
+        if (std::string_view(name).ends_with("Look"))
+        {
+            engine::PostProcessProfile::LoadNamed(name);
+        }
+        else
+        {
+            RenderPalette::LoadNamed(name);
+        }
         for (const engine::LogLine& line : capture.Lines())
         {
             EXPECT_LT(line.level, engine::LogLevel::Warning) << name << ": " << line.message;
@@ -136,6 +145,20 @@ TEST(RenderPaletteAssets, EveryLocationAndTheMenuHaveAPaletteThatLoadsCleanly)
     }
     engine::World::Reset();
     engine::Assets::SetRoot(previous);
+}
+
+TEST_F(RenderPaletteTest, APostProcessLookRecordReadsItsFieldsAndNamesAnOutOfRangeOne)
+{
+    Write("Flash", R"({"type": "PostProcessProfile", "exposure": 1.5, "bloom": 0.8, "tint": [1, 0.9, 0.8],
+                       "vignette": 3})");
+    engine::Log::Capture capture;
+    engine::PostProcessLook look = engine::PostProcessProfile::LoadNamed("Flash");
+    EXPECT_FLOAT_EQ(look.exposure, 1.5f);
+    EXPECT_FLOAT_EQ(look.bloom, 0.8f);
+    EXPECT_EQ(look.tint, (engine::Color{1.0f, 0.9f, 0.8f, 1.0f}));
+    EXPECT_FLOAT_EQ(look.vignette, 0.0f);
+    EXPECT_TRUE(LoggedError(capture, "vignette"));
+    EXPECT_FLOAT_EQ(look.saturation, 1.0f) << "left out, so neutral";
 }
 
 TEST_F(RenderPaletteTest, TheScreenFadeIsClampedAndResetsWithTheWorld)

@@ -129,7 +129,7 @@ TEST_F(TextLayout, SpacesMakeNoQuadsAndUnknownOrBrokenCharactersDrawAsQuestionMa
     EXPECT_NE(accented[0].uvMin, question[0].uvMin);
 }
 
-TEST_F(TextLayout, TheQueueFillsOnlyWhileAWindowPresentsAndEmptiesWhenDrawn)
+TEST_F(TextLayout, TheQueueFillsOnlyWhileAWindowPresentsAndEmptiesAsTheNextFrameBegins)
 {
     TextRenderer::Draw("hidden", {0, 100}, {});
     EXPECT_TRUE(TextRenderer::Queued().empty());
@@ -137,7 +137,7 @@ TEST_F(TextLayout, TheQueueFillsOnlyWhileAWindowPresentsAndEmptiesWhenDrawn)
     engine::RenderWorld::SetPresenting(true);
     TextRenderer::Draw("shown", {0, 100}, {});
     EXPECT_EQ(TextRenderer::Queued().size(), 5u);
-    TextRenderer::ClearQueue();
+    RunFrames(1);
     EXPECT_TRUE(TextRenderer::Queued().empty());
 }
 
