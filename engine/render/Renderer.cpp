@@ -452,6 +452,7 @@ struct Renderer::Impl
     std::vector<const Camera*> targetCameras;
 
     RenderStats* stats = nullptr;
+    bool reportedGlError = false;
 
     bool Build(Program& program, const char* vertex, const char* fragment, bool lighting, std::string& problem)
     {
@@ -1138,6 +1139,12 @@ void Renderer::RenderFrame(int drawableWidth, int drawableHeight)
     state.DrawFade();
     gl::BindVertexArray(0);
     state.SweepMeshes();
+    if (GLenum error = gl::GetError(); error != GL_NO_ERROR && !state.reportedGlError)
+    {
+        // Once: a fault that repeats every frame would drown the log.
+        Log::Error("render", "GL reported error 0x{:x} while drawing frame {}", error, state.frame);
+        state.reportedGlError = true;
+    }
 }
 
 void Renderer::WaitForGpu() const

@@ -84,6 +84,7 @@ TEST_F(WindowSmoke, ABattleOfLevelOnePlaysInTheWindowAndThePictureIsNotBlank)
     EXPECT_GT(smoke::DistinctColours(image), 100u);
     EXPECT_GE(smoke::DistinctColours(image, {}, 3), 8u) << "more than one flat colour once dithering is ignored";
     EXPECT_NE(Output().find("loading scene \"Gameplay\""), std::string::npos) << Output();
+    EXPECT_EQ(Output().find("[error]"), std::string::npos) << Output();
 }
 
 TEST_F(WindowSmoke, TheTitleScreenShowsTheGamesNameOverTheSky)
