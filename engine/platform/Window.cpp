@@ -7,6 +7,7 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Font.h"
 
 #include <SDL.h>
 #include <stb_image_write.h>
@@ -132,6 +133,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         return nullptr;
     }
     result->UpdateDrawableSize();
+    // Baked now rather than on the first frame with text, and a missing font is named at start.
+    Font::Default();
     Log::Info("window", "{}x{} window ({}x{} pixels) on {} with {}", settings.width, settings.height,
               result->drawableWidth, result->drawableHeight, result->VideoDriver(), result->Description());
     return result;

@@ -27,24 +27,31 @@ void DrawList::AddRenderers(const std::vector<MeshRenderer*>& renderers)
     for (const MeshRenderer* renderer : renderers)
     {
         const Mesh* mesh = renderer->mesh.get();
-        if (!mesh || mesh->indices.size() < 3 || mesh->vertices.empty())
+        if (!mesh || mesh->indices.size() < 3 || mesh->vertices.empty() || renderer->tint.a <= 0.0f)
         {
             continue;
         }
-        keys.push_back({mesh->Id(), static_cast<std::uint32_t>(drawn.size())});
+        keys.push_back({renderer->tint.a < 1.0f, mesh->Id(), static_cast<std::uint32_t>(drawn.size())});
         drawn.push_back(renderer);
     }
     // Sorting a flat array keeps batching free of allocations once the arrays have grown.
-    std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b)
-              { return a.meshId != b.meshId ? a.meshId < b.meshId : a.order < b.order; });
+    std::sort(keys.begin(), keys.end(),
+              [](const SortKey& a, const SortKey& b)
+              {
+                  if (a.transparent != b.transparent)
+                  {
+                      return !a.transparent;
+                  }
+                  return a.meshId != b.meshId ? a.meshId < b.meshId : a.order < b.order;
+              });
 
     for (const SortKey& key : keys)
     {
         const MeshRenderer& renderer = *drawn[key.order];
         const Transform& transform = renderer.GetTransform();
-        if (batches.empty() || batches.back().mesh->Id() != key.meshId)
+        if (batches.empty() || batches.back().mesh->Id() != key.meshId || batches.back().transparent != key.transparent)
         {
-            batches.push_back({renderer.mesh.get(), static_cast<std::uint32_t>(instances.size()), 0});
+            batches.push_back({renderer.mesh.get(), static_cast<std::uint32_t>(instances.size()), 0, key.transparent});
         }
         Vector3 position = transform.Position();
         instances.push_back({Matrix4x4::TRS(position, transform.Rotation(), transform.LossyScale()), renderer.tint});

@@ -25,12 +25,15 @@ struct MeshInstance
     Color tint;
 };
 
-// Every instance of one mesh: instances[first] .. instances[first + count - 1].
+// Every instance of one mesh: instances[first] .. instances[first + count - 1]. Renderers whose tint
+// is partly transparent (a fading corpse) go into batches of their own, drawn after the opaque ones
+// with blending.
 struct MeshBatch
 {
     const Mesh* mesh = nullptr;
     std::uint32_t first = 0;
     std::uint32_t count = 0;
+    bool transparent = false;
 };
 
 // A soft disc on the ground: centre in world units and radius in world units.
@@ -57,8 +60,9 @@ public:
     static constexpr float ShadowLift = 0.03f;
 
     void Clear();
-    // Adds every renderer with a mesh that has triangles; batches come in order of mesh id and keep
-    // their renderers in list order.
+    // Adds every renderer with a mesh that has triangles and a tint that is not fully transparent;
+    // opaque batches come first, each part in order of mesh id, and batches keep their renderers in
+    // list order.
     void AddRenderers(const std::vector<MeshRenderer*>& renderers);
     // Adds the live particles of every system.
     void AddParticles(const std::vector<ParticleSystem*>& systems);
@@ -71,6 +75,7 @@ public:
 private:
     struct SortKey
     {
+        bool transparent;
         std::uint64_t meshId;
         std::uint32_t order;
     };

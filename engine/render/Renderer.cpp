@@ -81,7 +81,7 @@ in vec4 vColor;
 out vec4 fragColor;
 void main()
 {
-    fragColor = vec4(Shade(vColor.rgb, vNormal, vWorld), 1.0);
+    fragColor = vec4(Shade(vColor.rgb, vNormal, vWorld), vColor.a);
 }
 )";
 
@@ -821,11 +821,20 @@ struct Renderer::Impl
 
         if (!drawList.Batches().empty())
         {
+            bool blending = false;
             gl::UseProgram(mesh.id);
             SetLighting(mesh, palette, view);
             mesh.Set("uViewProjection", view.viewProjection);
             for (const MeshBatch& batch : drawList.Batches())
             {
+                if (batch.transparent && !blending)
+                {
+                    // Fading renderers blend over everything opaque and hide nothing behind them.
+                    gl::Enable(GL_BLEND);
+                    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+                    gl::DepthMask(GL_FALSE);
+                    blending = true;
+                }
                 GpuMesh& gpu = Upload(*batch.mesh);
                 gl::BindVertexArray(gpu.vertexArray);
                 gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);

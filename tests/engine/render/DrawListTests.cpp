@@ -113,6 +113,31 @@ TEST_F(DrawListTest, RenderersWithoutTrianglesAreSkippedAndShadowsComeOnlyWhereA
     EXPECT_FLOAT_EQ(list.Shadows()[0].radius, 0.7f);
 }
 
+TEST_F(DrawListTest, FadingRenderersGetBatchesOfTheirOwnAfterTheOpaqueOnesAndInvisibleOnesNone)
+{
+    auto zombie = Triangle();
+    auto tree = Triangle();
+    Add(zombie, {0, 0, 0});
+    Add(zombie, {1, 0, 0})->tint.a = 0.5f;
+    Add(tree, {2, 0, 0});
+    Add(zombie, {3, 0, 0})->tint.a = 0.0f;
+    Add(zombie, {4, 0, 0});
+
+    DrawList list;
+    list.AddRenderers(engine::RenderWorld::Renderers());
+
+    ASSERT_EQ(list.Batches().size(), 3u);
+    EXPECT_EQ(list.Instances().size(), 4u);
+    EXPECT_EQ(list.Batches()[0].mesh, zombie.get());
+    EXPECT_EQ(list.Batches()[0].count, 2u);
+    EXPECT_FALSE(list.Batches()[0].transparent);
+    EXPECT_EQ(list.Batches()[1].mesh, tree.get());
+    EXPECT_FALSE(list.Batches()[1].transparent);
+    EXPECT_EQ(list.Batches()[2].mesh, zombie.get());
+    EXPECT_EQ(list.Batches()[2].count, 1u);
+    EXPECT_TRUE(list.Batches()[2].transparent);
+}
+
 TEST_F(DrawListTest, TheInstanceCarriesTheWholeTransformAndTheTint)
 {
     GameObject* parent = GameObject::Create("Squad");
