@@ -30,6 +30,8 @@
 #include "Scripts/Scenes/Scenes.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderPalette.h"
 
 #include <mutex>
 
@@ -66,6 +68,8 @@ void Game::RegisterContent()
                        engine::Assets::RegisterType<EnemySpawnerSettings>();
                        engine::Assets::RegisterType<UnitSkin>();
                        engine::Assets::RegisterType<LocationVisualSettings>();
+                       engine::Assets::RegisterType<engine::RenderPalette>();
+                       engine::Assets::RegisterType<engine::PostProcessProfile>();
                    });
     Scenes::Register();
     GameTemplates::Register();
