@@ -27,13 +27,25 @@ void AudioSource::Play()
     }
     time = 0.0f;
     playing = clip.IsSet();
+    paused = false;
 }
 
 void AudioSource::Stop()
 {
     playing = false;
+    paused = false;
     time = 0.0f;
     oneShots.clear();
+}
+
+void AudioSource::Pause()
+{
+    paused = true;
+}
+
+void AudioSource::UnPause()
+{
+    paused = false;
 }
 
 void AudioSource::PlayOneShot(const AudioClip& oneShot, float volumeScale)
@@ -61,6 +73,10 @@ float AudioSource::AudibleVolume() const
 
 void AudioSource::Update()
 {
+    if (paused)
+    {
+        return;
+    }
     float step = engine::Time::UnscaledDeltaTime() * pitch;
     if (playing)
     {

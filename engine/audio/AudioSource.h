@@ -45,6 +45,10 @@ public:
     void Play();
     // Stops the main clip and every one-shot.
     void Stop();
+    // Holds every sound on the source where it is; UnPause goes on from there. Play and Stop end
+    // the pause.
+    void Pause();
+    void UnPause();
     // Plays `oneShot` once over whatever is playing, at `volumeScale` times the source's volume.
     void PlayOneShot(const AudioClip& oneShot, float volumeScale = 1.0f);
 
@@ -57,8 +61,10 @@ public:
         float time = 0.0f;
     };
 
-    // The main clip is playing (a looping one until stopped, another one until its end).
-    bool IsPlaying() const { return playing; }
+    // The main clip is playing (a looping one until stopped, another one until its end); false
+    // while paused.
+    bool IsPlaying() const { return playing && !paused; }
+    bool IsPaused() const { return paused; }
     // Seconds into the main clip (wrapping round when it loops); 0 when stopped.
     float Time() const { return time; }
     // The one-shots still sounding, oldest first.
@@ -74,6 +80,7 @@ protected:
 private:
     float pitch = 1.0f;
     bool playing = false;
+    bool paused = false;
     float time = 0.0f;
     std::vector<OneShot> oneShots;
 };
