@@ -3,8 +3,9 @@
 // of one-shots layered over it (PlayOneShot), all at the source's pitch and volume, sent to a mixer
 // group.
 //
-// Without a sound device nothing is heard, but everything a listener could find out is kept: what
-// plays, from when, at which pitch, and when it ends. Playback follows real time (a paused game's
+// With a sound device open (engine/audio/AudioDevice.h) the source is heard; without one nothing
+// is, but everything a listener could find out is kept either way: what plays, from when, at which
+// pitch, and when it ends. Playback follows real time (a paused game's
 // time scale does not stop sounds) scaled by the pitch, which applies to every sound on the source,
 // so raising the pitch also shortens the one-shots still sounding. Positions advance once per
 // frame, in the behaviour update. A source that is disabled or deactivated falls silent and plays
@@ -13,6 +14,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine
@@ -23,6 +25,8 @@ struct AudioMixerGroup;
 class AudioSource : public Behaviour
 {
 public:
+    ~AudioSource() override;
+
     static constexpr float MaxPitch = 3.0f;
 
     // --- Authored --------------------------------------------------------------------------------------
@@ -59,6 +63,8 @@ public:
         float volumeScale = 1.0f;
         // Seconds of the clip played so far.
         float time = 0.0f;
+        // The sound device's voice for it; 0 when nothing is heard.
+        std::uint32_t voice = 0;
     };
 
     // The main clip is playing (a looping one until stopped, another one until its end); false
@@ -78,11 +84,20 @@ protected:
     void OnDisable() override;
 
 private:
+    // The device side (engine/audio/AudioDevice.h); nothing happens there without a device.
+    void StartMainVoice();
+    void PushToVoices();
+    void StopVoices();
+
     float pitch = 1.0f;
     bool playing = false;
     bool paused = false;
     float time = 0.0f;
     std::vector<OneShot> oneShots;
+    std::uint32_t mainVoice = 0;
+    bool mainVoiceTried = false;
+    // The volume the voices last got.
+    float sentVolume = -1.0f;
 };
 
 } // namespace engine
