@@ -46,6 +46,8 @@ struct Device
     std::array<Voice, AudioDevice::VoiceCount> voices{};
     std::map<std::string, Buffer, std::less<>> buffers;
     std::uint64_t nextStartOrder = 1;
+    long soundsStarted = 0;
+    std::vector<std::string> clipsHeard;
     bool suspended = false;
     std::thread preload;
 
@@ -307,6 +309,17 @@ int AudioDevice::VoicesInUse()
                                           [](const Voice& voice) { return voice.inUse; }));
 }
 
+long AudioDevice::SoundsStarted()
+{
+    return current ? current->soundsStarted : 0;
+}
+
+const std::vector<std::string>& AudioDevice::ClipsHeard()
+{
+    static const std::vector<std::string> none;
+    return current ? current->clipsHeard : none;
+}
+
 float AudioDevice::ListenerGain()
 {
     if (!current)
@@ -354,6 +367,11 @@ std::uint32_t AudioVoices::Start(const AudioSource& owner, const AudioClip& clip
     alSourcef(voice->source, AL_PITCH, std::max(pitch, MinPitch));
     alSourcef(voice->source, AL_SEC_OFFSET, std::max(offsetSeconds, 0.0f));
     alSourcePlay(voice->source);
+    ++current->soundsStarted;
+    if (std::find(current->clipsHeard.begin(), current->clipsHeard.end(), clip.name) == current->clipsHeard.end())
+    {
+        current->clipsHeard.push_back(clip.name); // once per clip, not per sound
+    }
     int index = static_cast<int>(voice - current->voices.data());
     return VoiceId(index, voice->generation);
 }

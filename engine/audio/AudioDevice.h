@@ -58,6 +58,10 @@ public:
     static int VoicesInUse();
     // The listener's gain: 0 while suspended.
     static float ListenerGain();
+    // Sounds started since the device opened, and the names of the clips among them, in the order
+    // each was first heard.
+    static long SoundsStarted();
+    static const std::vector<std::string>& ClipsHeard();
 };
 
 namespace detail
