@@ -265,6 +265,11 @@ bool AudioDevice::IsOpen()
     return current != nullptr;
 }
 
+std::string AudioDevice::DeviceName()
+{
+    return current ? std::string(alcGetString(current->device, ALC_DEVICE_SPECIFIER)) : std::string();
+}
+
 bool AudioDevice::IsSuspended()
 {
     return current && current->suspended;

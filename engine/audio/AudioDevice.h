@@ -40,6 +40,8 @@ public:
     // Open on this thread.
     static bool IsOpen();
     static bool IsSuspended();
+    // The output's name as OpenAL gives it; empty when closed.
+    static std::string DeviceName();
 
     // --- What is heard (tests, benchmarks) --------------------------------------------------------------
     struct VoiceReport
