@@ -2,7 +2,6 @@
 // (time and heap allocations) with 32 sounds playing, without a device and on OpenAL's null output.
 
 #include "../support/AllocationCounter.h"
-
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
@@ -11,7 +10,6 @@
 #include "engine/core/World.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -93,15 +91,17 @@ void AudioUpdateWith32Sounds(benchmark::State& state)
         state.SkipWithError("OpenAL has no output here");
         return;
     }
-    auto clipOf = [](const char* name)
-    { return engine::AudioClip{name, engine::SoundLibrary::Length(name).value_or(0.1f)}; };
+    auto clipOf = [](const char* name) {
+        return engine::AudioClip{name, engine::SoundLibrary::Length(name).value_or(0.1f)};
+    };
     const engine::AudioClip music = clipOf("Gameplay Soundtrack");
     const engine::AudioClip shots[] = {clipOf("Rifle Shot"), clipOf("Uzi Shot"), clipOf("Shotgun Shot"),
                                        clipOf("Zombie Hit")};
     std::vector<engine::AudioSource*> sources;
     for (int i = 0; i < 32; ++i)
     {
-        auto* source = engine::GameObject::Create("Speaker " + std::to_string(i))->AddComponent<engine::AudioSource>();
+        auto* source =
+            engine::GameObject::Create("Speaker " + std::to_string(i))->AddComponent<engine::AudioSource>();
         if (i < 2)
         {
             source->clip = music;

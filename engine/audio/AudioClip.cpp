@@ -31,8 +31,9 @@ bool AudioClip::Read(const AssetReader& reader, std::string_view field, AudioCli
         {
             // A warning: placeholder names are fine headless; the device reports the clip once more
             // if it is ever played.
-            Log::Warning("assets", "\"{}\": field \"{}\" names \"{}\", which has no usable recipe \"{}\"; the clip "
-                                   "is silent and ends at once",
+            Log::Warning("assets",
+                         "\"{}\": field \"{}\" names \"{}\", which has no usable recipe \"{}\"; the clip "
+                         "is silent and ends at once",
                          reader.Path(), field, name, SoundRecipe::PathOf(name));
         }
         out = AudioClip{std::move(name), length.value_or(0.0f)};

@@ -6,7 +6,6 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
-
 #include <algorithm>
 #include <array>
 #include <map>
@@ -341,8 +340,8 @@ float AudioDevice::ListenerGain()
 namespace detail
 {
 
-std::uint32_t AudioVoices::Start(const AudioSource& owner, const AudioClip& clip, bool loop, float gain, float pitch,
-                                 float offsetSeconds)
+std::uint32_t AudioVoices::Start(const AudioSource& owner, const AudioClip& clip, bool loop, float gain,
+                                 float pitch, float offsetSeconds)
 {
     if (!current || !clip.IsSet())
     {
@@ -373,7 +372,8 @@ std::uint32_t AudioVoices::Start(const AudioSource& owner, const AudioClip& clip
     alSourcef(voice->source, AL_SEC_OFFSET, std::max(offsetSeconds, 0.0f));
     alSourcePlay(voice->source);
     ++current->soundsStarted;
-    if (std::find(current->clipsHeard.begin(), current->clipsHeard.end(), clip.name) == current->clipsHeard.end())
+    if (std::find(current->clipsHeard.begin(), current->clipsHeard.end(), clip.name) ==
+        current->clipsHeard.end())
     {
         current->clipsHeard.push_back(clip.name); // once per clip, not per sound
     }

@@ -72,8 +72,8 @@ namespace detail
 // voice that has ended or been taken do nothing.
 struct AudioVoices
 {
-    static std::uint32_t Start(const AudioSource& owner, const AudioClip& clip, bool loop, float gain, float pitch,
-                               float offsetSeconds);
+    static std::uint32_t Start(const AudioSource& owner, const AudioClip& clip, bool loop, float gain,
+                               float pitch, float offsetSeconds);
     static void Set(std::uint32_t voice, float gain, float pitch);
     static void Pause(std::uint32_t voice, bool paused);
     static void Stop(std::uint32_t voice);

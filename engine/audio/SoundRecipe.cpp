@@ -17,9 +17,11 @@ constexpr float MaxLength = 600.0f; // seconds; a guard against a typo making gi
 
 bool ParseWave(std::string_view text, Wave& out)
 {
-    static constexpr std::pair<std::string_view, Wave> names[] = {
-        {"sine", Wave::Sine}, {"square", Wave::Square}, {"saw", Wave::Saw},
-        {"triangle", Wave::Triangle}, {"noise", Wave::Noise}};
+    static constexpr std::pair<std::string_view, Wave> names[] = {{"sine", Wave::Sine},
+                                                                  {"square", Wave::Square},
+                                                                  {"saw", Wave::Saw},
+                                                                  {"triangle", Wave::Triangle},
+                                                                  {"noise", Wave::Noise}};
     for (const auto& [name, wave] : names)
     {
         if (text == name)
@@ -33,8 +35,9 @@ bool ParseWave(std::string_view text, Wave& out)
 
 bool ParseFilter(std::string_view text, FilterType& out)
 {
-    static constexpr std::pair<std::string_view, FilterType> names[] = {
-        {"lowpass", FilterType::LowPass}, {"highpass", FilterType::HighPass}, {"bandpass", FilterType::BandPass}};
+    static constexpr std::pair<std::string_view, FilterType> names[] = {{"lowpass", FilterType::LowPass},
+                                                                        {"highpass", FilterType::HighPass},
+                                                                        {"bandpass", FilterType::BandPass}};
     for (const auto& [name, type] : names)
     {
         if (text == name)
@@ -169,7 +172,8 @@ bool SoundRecipe::ReadVoice(const AssetReader& reader, Voice& voice, bool needsF
     }
     if (!ParseWave(waveName, voice.wave))
     {
-        reader.Error("wave", fmt::format("\"{}\" is no wave; use sine, square, saw, triangle or noise", waveName));
+        reader.Error("wave",
+                     fmt::format("\"{}\" is no wave; use sine, square, saw, triangle or noise", waveName));
         return false;
     }
     bool ok = true;
@@ -205,7 +209,8 @@ bool SoundRecipe::ReadVoice(const AssetReader& reader, Voice& voice, bool needsF
         std::string typeName;
         if (nested.Read("type", typeName) && !ParseFilter(typeName, voice.filter))
         {
-            nested.Error("type", fmt::format("\"{}\" is no filter; use lowpass, highpass or bandpass", typeName));
+            nested.Error("type",
+                         fmt::format("\"{}\" is no filter; use lowpass, highpass or bandpass", typeName));
             ok = false;
         }
         if (nested.Read("cutoff", voice.cutoff))
@@ -273,8 +278,9 @@ std::optional<SoundRecipe> SoundRecipe::Parse(const nlohmann::json& json, std::s
             layer.Read("start", voice.start, false);
             if (!(voice.length > 0.0f) || voice.start < 0.0f || voice.start + voice.length > MaxLength)
             {
-                layer.Error("length", fmt::format("needs a start >= 0 and a length above 0, ending within {} s",
-                                                  MaxLength));
+                layer.Error(
+                    "length",
+                    fmt::format("needs a start >= 0 and a length above 0, ending within {} s", MaxLength));
                 ok = false;
             }
             if (!ok)
@@ -353,13 +359,14 @@ std::optional<SoundRecipe> SoundRecipe::Parse(const nlohmann::json& json, std::s
                     ++steps;
                     continue;
                 }
-                std::optional<float> frequency = token == "x" ? std::optional<float>(base.frequency)
-                                                              : NoteFrequency(token);
+                std::optional<float> frequency =
+                    token == "x" ? std::optional<float>(base.frequency) : NoteFrequency(token);
                 if (!frequency)
                 {
-                    sequence.Error("notes", fmt::format("\"{}\" at step {} is no note (C4, F#3, Bb2, x, . or -); "
-                                                        "it rests",
-                                                        token, steps));
+                    sequence.Error("notes",
+                                   fmt::format("\"{}\" at step {} is no note (C4, F#3, Bb2, x, . or -); "
+                                               "it rests",
+                                               token, steps));
                     ++steps;
                     continue;
                 }
@@ -370,7 +377,8 @@ std::optional<SoundRecipe> SoundRecipe::Parse(const nlohmann::json& json, std::s
             float sequenceLength = static_cast<float>(steps * repeat) * step;
             if (steps == 0 || start + sequenceLength > MaxLength)
             {
-                sequence.Error("notes", fmt::format("needs at least one step and must end within {} s", MaxLength));
+                sequence.Error("notes",
+                               fmt::format("needs at least one step and must end within {} s", MaxLength));
                 reader.Error(field, "is left out");
                 continue;
             }
@@ -404,7 +412,8 @@ std::optional<SoundRecipe> SoundRecipe::Parse(const nlohmann::json& json, std::s
         }
         else
         {
-            reader.Error("length", fmt::format("must be above 0 and at most {} s; the voices' end is used", MaxLength));
+            reader.Error("length",
+                         fmt::format("must be above 0 and at most {} s; the voices' end is used", MaxLength));
         }
     }
     // Whole samples: the length the clip reports is the length that plays.
@@ -424,7 +433,8 @@ void SoundRecipe::Render(const Voice& voice, std::vector<float>& mix, std::uint3
         return;
     }
     // Exponential slides: one multiplication per sample.
-    const float frequencyStep = std::pow(voice.frequencyEnd / voice.frequency, 1.0f / static_cast<float>(count));
+    const float frequencyStep =
+        std::pow(voice.frequencyEnd / voice.frequency, 1.0f / static_cast<float>(count));
     const float cutoffStep = std::pow(voice.cutoffEnd / voice.cutoff, 1.0f / static_cast<float>(count));
     constexpr long FilterTuneInterval = 32;
     float frequency = voice.frequency;

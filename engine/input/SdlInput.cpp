@@ -4,7 +4,6 @@
 #include "engine/input/Input.h"
 
 #include <SDL.h>
-
 #include <algorithm>
 #include <limits>
 

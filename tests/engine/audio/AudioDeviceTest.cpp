@@ -3,8 +3,9 @@
 // come back when sounds end, the pool gives way to new shots, and no device means silence, not
 // failure.
 
-#include "engine/assets/Assets.h"
 #include "engine/audio/AudioDevice.h"
+
+#include "engine/assets/Assets.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundRecipe.h"
@@ -12,9 +13,8 @@
 #include "engine/core/Log.h"
 #include "support/WorldFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace

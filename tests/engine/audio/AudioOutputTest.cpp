@@ -12,8 +12,6 @@
 #include "engine/core/GameObject.h"
 #include "support/WorldFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -21,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <thread>
 #include <vector>
 
@@ -88,7 +87,8 @@ Capture ReadWave(const fs::path& path)
                 }
                 else if (format == 1 && bits == 16)
                 {
-                    capture.left.push_back(static_cast<float>(static_cast<std::int16_t>(U16(bytes, f))) / 32768.0f);
+                    capture.left.push_back(static_cast<float>(static_cast<std::int16_t>(U16(bytes, f))) /
+                                           32768.0f);
                 }
             }
         }
@@ -175,8 +175,7 @@ TEST_F(AudioOutput, AShotIsHeardAtItsSourcesPitchAndVolumeAndASilencedGroupIsNot
         engine::AudioDevice::Close();
         engine::Assets::SetRoot(previousRoot);
         fs::remove_all(folder);
-        GTEST_SKIP() << "OpenAL chose its output before this test (run it alone to hear it): "
-                     << name;
+        GTEST_SKIP() << "OpenAL chose its output before this test (run it alone to hear it): " << name;
     }
 
     auto mixer = std::make_unique<engine::AudioMixer>();

@@ -2,14 +2,14 @@
 // filters filter, that the same recipe makes the same samples, and that malformed recipes are
 // reported by path and field without bringing anything down. Also every recipe of the game's tree.
 
+#include "engine/audio/SoundRecipe.h"
+
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/SoundRecipe.h"
 #include "engine/core/Log.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace
@@ -64,13 +64,15 @@ INSTANTIATE_TEST_SUITE_P(
     Recipes, SoundRecipeShape,
     testing::Values(
         ShapeCase{"OneLayerNormalised",
-                  R"({"peak": 0.5, "layers": [{"wave": "sine", "length": 0.5, "frequency": 440}]})", 0.5f, 0.5f},
+                  R"({"peak": 0.5, "layers": [{"wave": "sine", "length": 0.5, "frequency": 440}]})", 0.5f,
+                  0.5f},
         ShapeCase{"LateLayerSetsTheEnd",
                   R"({"peak": 0.8, "layers": [{"wave": "noise", "length": 0.2},
                       {"wave": "saw", "start": 0.25, "length": 0.5, "frequency": 220, "frequencyEnd": 55}]})",
                   0.75f, 0.8f},
         ShapeCase{"LoudLayersClipAtFullScale",
-                  R"({"layers": [{"wave": "square", "length": 0.1, "frequency": 100, "volume": 3}]})", 0.1f, 1.0f},
+                  R"({"layers": [{"wave": "square", "length": 0.1, "frequency": 100, "volume": 3}]})", 0.1f,
+                  1.0f},
         ShapeCase{"SequenceStepsAndRepeats",
                   R"({"sequences": [{"tempo": 120, "stepsPerBeat": 4, "repeat": 2, "wave": "square",
                       "notes": "C4 - | . x"}]})",
@@ -155,20 +157,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BrokenCase{"UnknownWave", R"({"layers": [{"wave": "sinus", "length": 1, "frequency": 100}]})",
                    "\"sinus\" is no wave", false},
-        BrokenCase{"ToneWithoutFrequency", R"({"layers": [{"wave": "sine", "length": 1}]})", "frequency", false},
+        BrokenCase{"ToneWithoutFrequency", R"({"layers": [{"wave": "sine", "length": 1}]})", "frequency",
+                   false},
         BrokenCase{"NoLength", R"({"layers": [{"wave": "noise", "length": -1}]})", "length", false},
         BrokenCase{"NothingToPlay", R"({"peak": 0.5})", "no usable layer or sequence", false},
         BrokenCase{"NotAnObject", R"([1, 2])", "not a JSON object", false},
-        BrokenCase{"UnknownFilter",
-                   R"({"layers": [{"wave": "noise", "length": 1, "filter": {"type": "comb", "cutoff": 100}}]})",
-                   "\"comb\" is no filter", false},
+        BrokenCase{
+            "UnknownFilter",
+            R"({"layers": [{"wave": "noise", "length": 1, "filter": {"type": "comb", "cutoff": 100}}]})",
+            "\"comb\" is no filter", false},
         BrokenCase{"BadNoteRests",
                    R"({"sequences": [{"tempo": 120, "wave": "square", "notes": "C4 H4 E4"}]})",
                    "\"H4\" at step 1 is no note", true},
         BrokenCase{"BadLayerLeftOutOthersKept",
                    R"({"layers": [{"wave": "noise", "length": 0.1}, {"wave": "saw", "length": "long"}]})",
                    "layers[1]", true},
-        BrokenCase{"PeakOutOfRange", R"({"peak": 3, "layers": [{"wave": "noise", "length": 0.1}]})", "peak", true}),
+        BrokenCase{"PeakOutOfRange", R"({"peak": 3, "layers": [{"wave": "noise", "length": 0.1}]})", "peak",
+                   true}),
     [](const testing::TestParamInfo<BrokenCase>& test) { return std::string(test.param.name); });
 
 // --- The game's clips -----------------------------------------------------------------------------------

@@ -1,13 +1,13 @@
 // Touches and keys as the game polls them: phases and deltas frame by frame, reused finger ids,
 // key edges, and the SDL events of the window turned into the same state.
 
-#include "engine/core/Camera.h"
 #include "engine/input/Input.h"
+
+#include "engine/core/Camera.h"
 #include "engine/input/SdlInput.h"
 #include "support/WorldFixture.h"
 
 #include <SDL.h>
-
 #include <gtest/gtest.h>
 
 namespace

@@ -106,25 +106,32 @@ TEST_P(InputManagerDrag, GivesTheDeltaOfEveryFrame)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, InputManagerDrag,
-    testing::Values(
-        DragCase{"StillTouch",
-                 {{DragStep::Down, 1, {200, 300}, {0, 0}}, {DragStep::Rest, 1, {}, {0, 0}},
-                  {DragStep::Rest, 1, {}, {0, 0}}}},
-        DragCase{"FullWidthInOneFrame",
-                 {{DragStep::Down, 1, {0, 480}, {0, 0}}, {DragStep::Move, 1, {W, 480}, {10000, 0}},
-                  {DragStep::Rest, 1, {}, {0, 0}}}},
-        DragCase{"HalfHeightDown",
-                 {{DragStep::Down, 1, {270, H}, {0, 0}}, {DragStep::Move, 1, {270, H / 2}, {0, -5000}}}},
-        DragCase{"LiftAndTouchElsewhere",
-                 {{DragStep::Down, 1, {100, 100}, {0, 0}}, {DragStep::Move, 1, {154, 100}, {1000, 0}},
-                  {DragStep::Up, 1, {154, 100}, {0, 0}}, {DragStep::Rest, 1, {}, {0, 0}},
-                  {DragStep::Down, 2, {500, 900}, {0, 0}}, {DragStep::Move, 2, {527, 900}, {500, 0}}}},
-        DragCase{"LiftAndAtOnceTouchElsewhere",
-                 {{DragStep::Down, 1, {100, 100}, {0, 0}}, {DragStep::Up, 1, {100, 100}, {0, 0}},
-                  {DragStep::Down, 2, {400, 800}, {0, 0}}, {DragStep::Rest, 2, {}, {0, 0}}}}),
-    [](const testing::TestParamInfo<DragCase>& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, InputManagerDrag,
+                         testing::Values(DragCase{"StillTouch",
+                                                  {{DragStep::Down, 1, {200, 300}, {0, 0}},
+                                                   {DragStep::Rest, 1, {}, {0, 0}},
+                                                   {DragStep::Rest, 1, {}, {0, 0}}}},
+                                         DragCase{"FullWidthInOneFrame",
+                                                  {{DragStep::Down, 1, {0, 480}, {0, 0}},
+                                                   {DragStep::Move, 1, {W, 480}, {10000, 0}},
+                                                   {DragStep::Rest, 1, {}, {0, 0}}}},
+                                         DragCase{"HalfHeightDown",
+                                                  {{DragStep::Down, 1, {270, H}, {0, 0}},
+                                                   {DragStep::Move, 1, {270, H / 2}, {0, -5000}}}},
+                                         DragCase{"LiftAndTouchElsewhere",
+                                                  {{DragStep::Down, 1, {100, 100}, {0, 0}},
+                                                   {DragStep::Move, 1, {154, 100}, {1000, 0}},
+                                                   {DragStep::Up, 1, {154, 100}, {0, 0}},
+                                                   {DragStep::Rest, 1, {}, {0, 0}},
+                                                   {DragStep::Down, 2, {500, 900}, {0, 0}},
+                                                   {DragStep::Move, 2, {527, 900}, {500, 0}}}},
+                                         DragCase{"LiftAndAtOnceTouchElsewhere",
+                                                  {{DragStep::Down, 1, {100, 100}, {0, 0}},
+                                                   {DragStep::Up, 1, {100, 100}, {0, 0}},
+                                                   {DragStep::Down, 2, {400, 800}, {0, 0}},
+                                                   {DragStep::Rest, 2, {}, {0, 0}}}}),
+                         [](const testing::TestParamInfo<DragCase>& test)
+                         { return std::string(test.param.name); });
 
 TEST_F(InputManagerTest, TouchPositionsReadAsPercentAndAsCentredAxes)
 {
@@ -160,7 +167,12 @@ TEST_F(InputManagerTest, TheJoystickFollowsTheFirstFingerInScreenHeightsAndIsCla
 
 TEST_F(InputManagerTest, ATapThenANewFingerWithTheReusedIdStartsFromItsOwnPoint)
 {
-    Frame([] { Input::TouchDown(1, {0, 0}); Input::TouchUp(1, {0, 0}); });
+    Frame(
+        []
+        {
+            Input::TouchDown(1, {0, 0});
+            Input::TouchUp(1, {0, 0});
+        });
     Frame();
     Frame([] { Input::TouchDown(2, {270, 480}); });
     EXPECT_EQ(InputManager::GetJoystickInput(), (Vector2{0, 0}));
@@ -177,11 +189,12 @@ TEST_F(InputManagerTest, KeyActionsFireOnTheirEdgesAndSceneBoundOnesEndWithTheSc
     engine::SceneManager::Register("Empty", 9, [] {});
     ASSERT_TRUE(engine::SceneManager::LoadSceneNow("Empty"));
     Counter down, hold, up, sceneBound;
-    InputManager::Subscribe(KeyEventType::KeyDown, KeyCode::Space, engine::Action<>::Bind<&Counter::Count>(&down),
+    InputManager::Subscribe(KeyEventType::KeyDown, KeyCode::Space,
+                            engine::Action<>::Bind<&Counter::Count>(&down), false);
+    InputManager::Subscribe(KeyEventType::KeyHold, KeyCode::Space,
+                            engine::Action<>::Bind<&Counter::Count>(&hold), false);
+    InputManager::Subscribe(KeyEventType::KeyUp, KeyCode::Space, engine::Action<>::Bind<&Counter::Count>(&up),
                             false);
-    InputManager::Subscribe(KeyEventType::KeyHold, KeyCode::Space, engine::Action<>::Bind<&Counter::Count>(&hold),
-                            false);
-    InputManager::Subscribe(KeyEventType::KeyUp, KeyCode::Space, engine::Action<>::Bind<&Counter::Count>(&up), false);
     InputManager::Subscribe(KeyEventType::KeyDown, KeyCode::Space,
                             engine::Action<>::Bind<&Counter::Count>(&sceneBound), true);
 
@@ -202,7 +215,8 @@ TEST_F(InputManagerTest, KeyActionsFireOnTheirEdgesAndSceneBoundOnesEndWithTheSc
 
     InputManager::SimulateKeyPress(KeyEventType::KeyUp, KeyCode::Space);
     EXPECT_EQ(up.calls, 2);
-    InputManager::Unsubscribe(KeyEventType::KeyUp, KeyCode::Space, engine::Action<>::Bind<&Counter::Count>(&up));
+    InputManager::Unsubscribe(KeyEventType::KeyUp, KeyCode::Space,
+                              engine::Action<>::Bind<&Counter::Count>(&up));
     InputManager::SimulateKeyPress(KeyEventType::KeyUp, KeyCode::Space);
     EXPECT_EQ(up.calls, 2);
 }

@@ -160,9 +160,11 @@ void AudioManagerBehaviour::PlayMusic(const engine::AudioClip& clip, float fadeD
         return;
     }
     StopRoutine(fade);
-    engine::ObjectRef<engine::AudioSource> from = musicAudioSources[static_cast<std::size_t>(activeMusicSourceIndex)];
+    engine::ObjectRef<engine::AudioSource> from =
+        musicAudioSources[static_cast<std::size_t>(activeMusicSourceIndex)];
     activeMusicSourceIndex = 1 - activeMusicSourceIndex;
-    engine::ObjectRef<engine::AudioSource> to = musicAudioSources[static_cast<std::size_t>(activeMusicSourceIndex)];
+    engine::ObjectRef<engine::AudioSource> to =
+        musicAudioSources[static_cast<std::size_t>(activeMusicSourceIndex)];
     if (engine::AudioSource* next = to.Get())
     {
         next->clip = clip;
@@ -173,7 +175,8 @@ void AudioManagerBehaviour::PlayMusic(const engine::AudioClip& clip, float fadeD
 }
 
 engine::Routine AudioManagerBehaviour::CrossFade(engine::ObjectRef<engine::AudioSource> from,
-                                                 engine::ObjectRef<engine::AudioSource> to, float fadeDuration)
+                                                 engine::ObjectRef<engine::AudioSource> to,
+                                                 float fadeDuration)
 {
     float progress = 0.0f;
     while (true)

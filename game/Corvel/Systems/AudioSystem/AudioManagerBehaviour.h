@@ -41,8 +41,8 @@ protected:
     void Awake() override;
 
 private:
-    engine::Routine CrossFade(engine::ObjectRef<engine::AudioSource> from, engine::ObjectRef<engine::AudioSource> to,
-                              float fadeDuration);
+    engine::Routine CrossFade(engine::ObjectRef<engine::AudioSource> from,
+                              engine::ObjectRef<engine::AudioSource> to, float fadeDuration);
     float TargetMusicVolume() const { return isMuted ? 0.0f : DefaultMusicVolume; }
 
     std::array<engine::ObjectRef<engine::AudioSource>, 2> musicAudioSources;

@@ -160,8 +160,8 @@ float InputManager::GetCenteredVerticalAxisValue()
     return 2.0f * engine::Input::GetTouch(0).position.y / ScreenSize().y - 1.0f;
 }
 
-void InputManager::Subscribe(KeyEventType eventType, engine::KeyCode key, const engine::Action<>& subscriberAction,
-                             bool unregisterOnSceneUnload)
+void InputManager::Subscribe(KeyEventType eventType, engine::KeyCode key,
+                             const engine::Action<>& subscriberAction, bool unregisterOnSceneUnload)
 {
     InputManagerState& state = State();
     Subscriptions& subscriptions =
@@ -169,7 +169,8 @@ void InputManager::Subscribe(KeyEventType eventType, engine::KeyCode key, const 
     subscriptions[TypeIndex(eventType)][key].push_back(subscriberAction);
 }
 
-void InputManager::Unsubscribe(KeyEventType eventType, engine::KeyCode key, const engine::Action<>& subscriberAction)
+void InputManager::Unsubscribe(KeyEventType eventType, engine::KeyCode key,
+                               const engine::Action<>& subscriberAction)
 {
     InputManagerState& state = State();
     std::size_t type = TypeIndex(eventType);
@@ -280,7 +281,8 @@ void InputManager::CheckKeys()
     for (std::size_t type = 0; type < EventTypeCount; ++type)
     {
         auto eventType = static_cast<KeyEventType>(type);
-        for (const Subscriptions* subscriptions : {&state.inputSubscribers, &state.unregistrableInputSubscribers})
+        for (const Subscriptions* subscriptions :
+             {&state.inputSubscribers, &state.unregistrableInputSubscribers})
         {
             for (const auto& [key, actions] : (*subscriptions)[type])
             {

@@ -43,10 +43,11 @@ public:
 
     // Calls `subscriberAction` whenever `key` passes the test of `eventType`. Subscriptions made with
     // `unregisterOnSceneUnload` are dropped when a scene unloads.
-    static void Subscribe(KeyEventType eventType, engine::KeyCode key, const engine::Action<>& subscriberAction,
-                          bool unregisterOnSceneUnload);
+    static void Subscribe(KeyEventType eventType, engine::KeyCode key,
+                          const engine::Action<>& subscriberAction, bool unregisterOnSceneUnload);
     // Removes one such subscription (the latest), whichever list it is in.
-    static void Unsubscribe(KeyEventType eventType, engine::KeyCode key, const engine::Action<>& subscriberAction);
+    static void Unsubscribe(KeyEventType eventType, engine::KeyCode key,
+                            const engine::Action<>& subscriberAction);
     // Calls the actions subscribed to `key` and `eventType` as if the key had passed its test.
     static void SimulateKeyPress(KeyEventType eventType, engine::KeyCode key);
 
