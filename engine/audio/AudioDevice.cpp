@@ -111,6 +111,7 @@ ALuint BufferOf(const std::string& clipName)
     buffer.made = true;
     if (std::shared_ptr<const SynthesizedSound> sound = SoundLibrary::Samples(clipName))
     {
+        alGetError(); // so that the check below sees this upload's error only
         alGenBuffers(1, &buffer.buffer);
         alBufferData(buffer.buffer, AL_FORMAT_MONO16, sound->samples.data(),
                      static_cast<ALsizei>(sound->samples.size() * sizeof(std::int16_t)), sound->sampleRate);

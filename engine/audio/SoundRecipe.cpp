@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <numbers>
@@ -526,11 +527,14 @@ struct LibraryEntry
     std::optional<SoundRecipe> recipe;
     std::shared_ptr<const SynthesizedSound> samples;
     bool missingReported = false;
+    // Being synthesised by some thread; others wait for it instead of doing the work twice.
+    bool making = false;
 };
 
 struct Library
 {
     std::mutex mutex;
+    std::condition_variable made;
     std::map<std::string, LibraryEntry, std::less<>> entries;
 };
 
@@ -578,26 +582,34 @@ std::shared_ptr<const SynthesizedSound> SoundLibrary::Samples(std::string_view c
 {
     Library& library = TheLibrary();
     std::unique_lock lock(library.mutex);
-    LibraryEntry& entry = EntryOf(library, clipName);
-    if (!entry.recipe && !entry.missingReported)
+    LibraryEntry* entry = &EntryOf(library, clipName);
+    if (!entry->recipe && !entry->missingReported)
     {
-        entry.missingReported = true;
+        entry->missingReported = true;
         Log::Error("audio", "the clip \"{}\" has no usable recipe \"{}\"; it is silent", clipName,
                    SoundRecipe::PathOf(clipName));
     }
-    if (!entry.recipe || entry.samples)
+    while (entry->recipe && !entry->samples && entry->making)
     {
-        return entry.samples;
+        library.made.wait(lock);
+        entry = &EntryOf(library, clipName);
     }
-    SoundRecipe recipe = *entry.recipe;
+    if (!entry->recipe || entry->samples)
+    {
+        return entry->samples;
+    }
+    entry->making = true;
+    SoundRecipe recipe = *entry->recipe;
     lock.unlock(); // synthesis can take a while; other clips stay reachable meanwhile
     auto samples = std::make_shared<const SynthesizedSound>(recipe.Synthesize());
     lock.lock();
-    LibraryEntry& again = library.entries[std::string(clipName)];
+    LibraryEntry& again = EntryOf(library, clipName);
+    again.making = false;
     if (!again.samples)
     {
         again.samples = std::move(samples);
     }
+    library.made.notify_all();
     return again.samples;
 }
 
