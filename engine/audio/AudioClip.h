@@ -16,6 +16,8 @@
 namespace engine
 {
 
+// A one-shot keeps a copy of its clip. Names of up to 15 characters fit the string's own buffer,
+// so shots of such clips allocate nothing; the game's effect clips are named that short.
 struct AudioClip
 {
     std::string name;

@@ -5,9 +5,9 @@
 //
 // With a sound device open (engine/audio/AudioDevice.h) the source is heard; without one nothing
 // is, but everything a listener could find out is kept either way: what plays, from when, at which
-// pitch, and when it ends. Playback follows real time (a paused game's
-// time scale does not stop sounds) scaled by the pitch, which applies to every sound on the source,
-// so raising the pitch also shortens the one-shots still sounding. Positions advance once per
+// pitch, and when it ends. Playback follows real time (a paused game's time scale does not stop
+// sounds) scaled by the pitch, which applies to every sound on the source, so raising the pitch
+// also shortens the one-shots still sounding. Positions advance once per
 // frame, in the behaviour update. A source that is disabled or deactivated falls silent and plays
 // nothing until it is active again.
 
