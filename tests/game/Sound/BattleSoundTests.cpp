@@ -29,7 +29,7 @@ TEST(BattleSound, ABattleIsHeardAndPlaysTheSameAsWithoutSound)
     game::Game::RegisterContent();
     game::BattleRequest request;
     request.level = game::BattleSimulation::LevelPath(1);
-    request.maxTime = 25.0f;
+    request.maxTime = 40.0f;
     game::BattleResult silent = game::BattleSimulation::Run(request);
 
     if (!engine::AudioDevice::Open())
