@@ -85,6 +85,65 @@ INSTANTIATE_TEST_SUITE_P(EveryAbility, AbilityRecharge,
                              return name;
                          });
 
+TEST_F(AbilityBattle, AnUpgradeDuringTheCountdownShortensTheNextOneOnly)
+{
+    EnterBattle({"0_Rifle"});
+    game::Ability& ability = AbilityOf(UnitNamed("0_Rifle"), 10);
+    const float before = Cooldown(ability);
+    ASSERT_TRUE(FireWhenReady(ability));
+    RunSeconds(1.0f);
+    ability.Settings()->UpgradeSettings()->SetCurrentLevel(19);
+    const float after = Cooldown(ability);
+    ASSERT_LT(after, before - 1.0f);
+    EXPECT_NEAR(SecondsUntilReady(ability), game::Ability::CooldownDelay + before - 1.0f, 2.5f * Step);
+    ability.OnButtonClick();
+    EXPECT_NEAR(SecondsUntilReady(ability), game::Ability::CooldownDelay + after, 2.5f * Step);
+}
+
+TEST_F(AbilityBattle, AReadyButtonGoesBackDownStillAndFullWhenItsUnitFalls)
+{
+    EnterBattle({"0_Rifle", "2_Sniper"});
+    game::Unit& unit = UnitNamed("0_Rifle");
+    engine::GameObject* button = nullptr;
+    game::Ability* ability = nullptr;
+    const engine::Vector3 down{0.0f, -40.0f, 0.0f};
+    const engine::Vector3 up{0.0f, 20.0f, 0.0f};
+    {
+        engine::ConstructionScope scope;
+        engine::GameObject* holder = engine::GameObject::Create("Unit Button");
+        button = engine::GameObject::Create("Ability Button", &holder->transform);
+        engine::GameObject* cooldownPos = engine::GameObject::Create("Cooldown Pos", &holder->transform);
+        cooldownPos->transform.localPosition = down;
+        engine::GameObject* readyPos = engine::GameObject::Create("Ready Pos", &holder->transform);
+        readyPos->transform.localPosition = up;
+        ability = holder->AddComponent<game::Ability>();
+        ability->abilityButton = button;
+        ability->cooldownPos = cooldownPos;
+        ability->readyPos = readyPos;
+        ability->SetData(&unit);
+    }
+    ability->Settings()->UpgradeSettings()->SetCurrentLevel(19);
+    RunSeconds(game::Ability::ButtonMoveTime + 0.05f);
+    EXPECT_EQ(button->transform.localPosition, down);
+
+    SecondsUntilReady(*ability);
+    RunSeconds(game::Ability::ButtonMoveTime + 0.2f);
+    EXPECT_EQ(button->transform.localPosition, up);
+    EXPECT_NE(button->transform.localScale, engine::Vector3::One()) << "pulsing";
+    EXPECT_NE(button->transform.localRotation, engine::Quaternion::Identity()) << "wobbling";
+
+    unit.Damage(1e6f);
+    EXPECT_FALSE(ability->CanUse());
+    EXPECT_FLOAT_EQ(ability->Fill(), 1.0f);
+    EXPECT_EQ(button->transform.localScale, engine::Vector3::One());
+    EXPECT_EQ(button->transform.localRotation, engine::Quaternion::Identity());
+    RunSeconds(game::Ability::ButtonMoveTime + 0.05f);
+    EXPECT_EQ(button->transform.localPosition, down);
+    RunSeconds(1.0f);
+    EXPECT_EQ(button->transform.localRotation, engine::Quaternion::Identity()) << "the wobble is over";
+    EXPECT_FALSE(engine::Tween::IsTweening(button));
+}
+
 // --- Strikes -----------------------------------------------------------------------------------------------
 
 TEST_F(AbilityBattle, TheAreaShotHitsTheConeWithinItsReach)
