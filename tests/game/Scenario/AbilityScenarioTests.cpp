@@ -8,6 +8,8 @@
 #include "Scripts/Game/Abilities/AbilityEffects/AbilityEffectAreaShot.h"
 #include "Scripts/Game/Abilities/AbilityFilters/AbilityFilterByCharacterType.h"
 #include "Scripts/Game/Abilities/AbilitySolver.h"
+#include "Scripts/Game/Cameras/CameraDynamicView.h"
+#include "Scripts/UI/Gameplay/UIUpgradePanelToggler.h"
 #include "engine/core/Log.h"
 #include "tests/game/Scenario/AbilityBattleFixture.h"
 
@@ -213,9 +215,16 @@ TEST_F(AbilityBattle, TheDeathShotPiercesAsManyAsItsCleaveCountAlongItsLine)
 struct BlastCase
 {
     const char* roster;
-    engine::Vector2 viewPoint;
-    float landing; // seconds from the press to the blast
+    const char* effect; // the effect asset, whose screenPosition is the aim
+    float landing;      // seconds from the press to the blast
 };
+
+// The authored aim of an effect asset.
+engine::Vector2 ScreenPositionOf(const std::string& effect)
+{
+    const nlohmann::json json = *engine::Assets::LoadJson("Abilities Settings/Ability Effects/" + effect);
+    return {json["screenPosition"][0].get<float>(), json["screenPosition"][1].get<float>()};
+}
 
 class AbilityBlast : public AbilityBattle, public testing::WithParamInterface<BlastCase>
 {
@@ -229,7 +238,7 @@ TEST_P(AbilityBlast, HitsTheHordeNearerThanItsRadiusOfTheAimPoint)
     SecondsUntilReady(ability);
 
     const float radius = Value(ability, 2);
-    const engine::Vector3 point = Aim(GetParam().viewPoint);
+    const engine::Vector3 point = Aim(ScreenPositionOf(GetParam().effect));
     TestZombie* centre = Zombie("Centre", point);
     TestZombie* edge = Zombie("Inside the edge", point + engine::Vector3{radius - 0.2f, 0.0f, 0.0f});
     TestZombie* outside = Zombie("Outside", point + engine::Vector3{0.0f, 0.0f, radius + 0.2f});
@@ -251,12 +260,50 @@ TEST_P(AbilityBlast, HitsTheHordeNearerThanItsRadiusOfTheAimPoint)
 }
 
 INSTANTIATE_TEST_SUITE_P(Strikes, AbilityBlast,
-                         testing::Values(BlastCase{"7_Shotgun", {0.5f, 0.5f}, 0.5f},
-                                         BlastCase{"4_Lazer Gun", {0.5f, 0.55f}, 0.0f}),
+                         testing::Values(BlastCase{"7_Shotgun", "Ability Effect Explosion", 0.5f},
+                                         BlastCase{"4_Lazer Gun", "Ability Effect Lightning Strike", 0.0f}),
                          [](const testing::TestParamInfo<BlastCase>& param) {
                              return param.param.landing > 0.0f ? std::string("AtomicNuke")
                                                                : "LightningStrike";
                          });
+
+TEST_F(AbilityBattle, WithTheDrawerOpenTheStrikeLandsHalfAViewHigher)
+{
+    EnterBattle({"4_Lazer Gun"});
+    game::Ability& ability = AbilityOf(UnitNamed("4_Lazer Gun"), 19);
+    game::UIUpgradePanelToggler::onToggle().Invoke(true);
+    SecondsUntilReady(ability);
+    RunSeconds(3.0f);
+    ASSERT_FLOAT_EQ(game::CameraDynamicView::IsBack(), 1.0f);
+    ASSERT_FLOAT_EQ(game::AbilityEffectBase::Offset(), 0.5f);
+
+    const engine::Vector2 aim = ScreenPositionOf("Ability Effect Lightning Strike");
+    engine::Vector3 normal;
+    ASSERT_TRUE(game::AbilityEffectBase::GroundAim(aim, normal));
+    engine::Vector3 raised;
+    ASSERT_TRUE(game::AbilityEffectBase::GroundAim({aim.x, aim.y + 0.5f}, raised));
+    ASSERT_GT(engine::Vector3::Distance(normal, raised), 2.0f * Value(ability, 2));
+    TestZombie* atTheNormalAim = Zombie("At the normal aim", normal);
+    TestZombie* atTheRaisedAim = Zombie("At the raised aim", raised);
+    RunFrames(2);
+    ability.OnButtonClick();
+    ASSERT_EQ(ability.UseCount(), 1);
+    EXPECT_FLOAT_EQ(Taken(*atTheNormalAim), 0.0f);
+    EXPECT_FLOAT_EQ(Taken(*atTheRaisedAim), Damage(ability));
+}
+
+TEST_F(AbilityBattle, WithoutAMainCameraTheAreaShotIsNotUsedAndStaysReady)
+{
+    EnterBattle({"0_Rifle"});
+    game::Ability& ability = AbilityOf(UnitNamed("0_Rifle"), 19);
+    SecondsUntilReady(ability);
+    engine::GameObject::Find("Main Camera")->SetActive(false);
+    engine::Log::Capture capture;
+    ability.OnButtonClick();
+    EXPECT_EQ(ability.UseCount(), 0);
+    EXPECT_TRUE(ability.CanUse());
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Main Camera is missing!"));
+}
 
 TEST_F(AbilityBattle, TheCarpetBombingHitsOnlyTheHordeOfThePressInWholeDrops)
 {
