@@ -111,7 +111,8 @@ void WorldAccess::CollectStoppedRoutines()
 {
     auto& routines = Data().routines;
     // Destroying a frame runs its destructors, which may stop other routines: collect first.
-    std::vector<Routine::Handle> finished;
+    std::vector<Routine::Handle>& finished = Data().finishedRoutines;
+    finished.clear();
     for (RoutineEntry& entry : routines)
     {
         if (entry.stopped && !entry.running && entry.coroutine)
@@ -123,10 +124,13 @@ void WorldAccess::CollectStoppedRoutines()
     routines.erase(std::remove_if(routines.begin(), routines.end(),
                                   [](const RoutineEntry& entry) { return entry.stopped && !entry.running; }),
                    routines.end());
-    for (Routine::Handle handle : finished)
+    // By index: a destructor may stop routines (they are collected next time).
+    for (std::size_t i = 0; i < Data().finishedRoutines.size(); ++i)
     {
+        Routine::Handle handle = Data().finishedRoutines[i];
         handle.destroy();
     }
+    Data().finishedRoutines.clear();
 }
 
 void WorldAccess::RunRoutines()

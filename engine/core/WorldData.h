@@ -76,6 +76,7 @@ struct WorldData
     // so pooled objects switching on and off allocate nothing once these have grown.
     std::vector<ObjectRef<Behaviour>> activationBehaviours;
     std::vector<Transform*> activationChildren;
+    std::vector<Routine::Handle> finishedRoutines;
 
     std::vector<ObjectRef<Behaviour>> pendingStarts;
     std::vector<ObjectRef<Object>> destroyQueue;

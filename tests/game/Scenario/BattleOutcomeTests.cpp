@@ -87,11 +87,22 @@ TEST_F(CampaignBattle, TheFirstLevelIsWonAndTheSquadRunsThroughTheGates)
 
     // Watch for the run through the gates, and that no zombie ever appears past the road's end
     // (one there could never be reached, and the level could never be cleared).
+    // The unit's blow effects wait for a blow; an upgrade's sparkle for an upgrade.
+    game::Unit& rifleman = *game::UnitManager::Units().front().Get();
+    ASSERT_TRUE(rifleman.MeleeHitEffect() && rifleman.MeleeSlashEffect());
+    EXPECT_FALSE(rifleman.MeleeHitEffect()->IsPlaying());
+    bool blowShown = false;
     bool ranThroughGates = false;
     float furthestZombie = 0.0f;
     GameState outcome = PlayOut(300.0f,
                                 [&]
                                 {
+                                    if (dynamic_cast<game::MeleeFightState*>(rifleman.CurrentStateInfo()) &&
+                                        rifleman.MeleeHitEffect()->IsPlaying() &&
+                                        rifleman.MeleeSlashEffect()->IsPlaying())
+                                    {
+                                        blowShown = true;
+                                    }
                                     for (const auto& unit : game::UnitManager::Units())
                                     {
                                         ranThroughGates |= unit && dynamic_cast<game::RunThroughGatesState*>(
@@ -108,6 +119,7 @@ TEST_F(CampaignBattle, TheFirstLevelIsWonAndTheSquadRunsThroughTheGates)
 
     ASSERT_EQ(outcome, GameState::LevelComplete);
     EXPECT_TRUE(ranThroughGates);
+    EXPECT_TRUE(blowShown) << "melee blows show their spark and slash";
     EXPECT_EQ(events.endReached, 1);
     EXPECT_LE(furthestZombie, game::RoadSpawner::RoadLength());
     EXPECT_EQ(level->GetLevelState(), game::LevelState::Completed);

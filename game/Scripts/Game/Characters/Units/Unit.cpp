@@ -441,6 +441,10 @@ void Unit::OnDestroy()
 
 void Unit::HandleStatsUpgrade()
 {
+    if (engine::ParticleSystem* effect = upgradeEffect.Get())
+    {
+        effect->Play();
+    }
     UpdateStats();
     // A dead unit's weapon is left as it was.
     if (!isDead || isPreview)

@@ -2,6 +2,7 @@
 
 #include "Generated/ResourceCatalog.h"
 #include "Scripts/Game/Characters/Units/UnitInfo.h"
+#include "Scripts/Game/Visuals/Visuals.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/GameObject.h"
@@ -45,6 +46,7 @@ engine::GameObject* UnitSkin::Build(const std::string& resourcePath)
     engine::GameObject* slot = engine::GameObject::Create(WeaponSlotName, &root->transform);
     slot->transform.localPosition = skin.weaponSlot;
     root->AddComponent<UnitInfo>()->slotWeapon = &slot->transform;
+    Visuals::AttachSoldier(*root, resourcePath);
     return root;
 }
 
