@@ -39,6 +39,7 @@ Plays battles headless and prints one JSON object per battle, then a summary lin
   --level N|PATH      level 1 to 27, or a level record path ("Level Settings/Location 1/Level 1"); default 1
   --team A,B          roster units by asset name (0_Rifle,1_Rocketeer); default: the first-run team
   --upgrades L        every upgrade of the team at level L; default 0
+  --abilities MODE    none (default), or auto: every ability fires the moment it is ready
   --seed S            seed of the first battle; battle i > 0 gets its own seed derived from S and i
   --runs R            number of battles; default 1
   --threads T         worker threads; default: all cores
@@ -52,6 +53,7 @@ struct Options
     std::string level = game::BattleSimulation::LevelPath(1);
     std::vector<std::string> team;
     int upgrades = 0;
+    game::AbilityPlay abilities = game::AbilityPlay::None;
     std::uint32_t seed = 1;
     int runs = 1;
     int threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
@@ -135,6 +137,22 @@ Options Parse(int argc, char** argv)
                 Fail("--upgrades takes a whole number from 0, not \"" + std::string(text) + "\"");
             }
         }
+        else if (flag == "--abilities")
+        {
+            std::string_view text = value();
+            if (text == "auto")
+            {
+                options.abilities = game::AbilityPlay::Auto;
+            }
+            else if (text == "none")
+            {
+                options.abilities = game::AbilityPlay::None;
+            }
+            else
+            {
+                Fail("--abilities takes none or auto, not \"" + std::string(text) + "\"");
+            }
+        }
         else if (flag == "--seed")
         {
             std::string_view text = value();
@@ -216,6 +234,7 @@ std::string Line(const Options& options, std::uint32_t seed, const game::BattleR
     line["level"] = options.level;
     line["team"] = result.team;
     line["upgrades"] = options.upgrades;
+    line["abilities"] = game::ToString(options.abilities);
     line["seed"] = seed;
     line["outcome"] = game::ToString(result.outcome);
     line["duration"] = result.duration;
@@ -223,6 +242,7 @@ std::string Line(const Options& options, std::uint32_t seed, const game::BattleR
     line["zombies_spawned"] = result.zombiesSpawned;
     line["currency_earned"] = result.currencyEarned;
     line["units_alive"] = result.unitsAlive;
+    line["abilities_used"] = result.abilitiesUsed;
     line["wall_seconds"] = result.wallSeconds;
     return line.dump();
 }
@@ -252,6 +272,7 @@ int main(int argc, char** argv)
                     request.level = options.level;
                     request.team = options.team;
                     request.upgrades = options.upgrades;
+                    request.abilities = options.abilities;
                     request.seed = SeedOf(options.seed, run);
                     request.maxTime = options.maxTime;
                     game::BattleResult result = game::BattleSimulation::Run(request);

@@ -1117,61 +1117,61 @@ TweenHandle Tween::Fade(Object* target, float& value, float to, float duration)
     return TweenHandle(entry.id);
 }
 
-TweenHandle Tween::Move(Transform& transform, Vector3 to, float duration)
+namespace
 {
-    TweenEntry& entry = AddTransform(transform, Kind::Position, duration);
+// The one shape of every plain transform tween: an entry on the transform's object and its end value.
+TweenHandle TransformTo(Transform& transform, Kind kind, float duration, Vector3 to)
+{
+    TweenEntry& entry = AddTransform(transform, kind, duration);
     entry.toVector = to;
     return TweenHandle(entry.id);
+}
+
+TweenHandle TransformTo(Transform& transform, Kind kind, float duration, Quaternion to)
+{
+    TweenEntry& entry = AddTransform(transform, kind, duration);
+    entry.toRotation = to.Normalized();
+    return TweenHandle(entry.id);
+}
+} // namespace
+
+TweenHandle Tween::Move(Transform& transform, Vector3 to, float duration)
+{
+    return TransformTo(transform, Kind::Position, duration, to);
 }
 
 TweenHandle Tween::MoveLocal(Transform& transform, Vector3 to, float duration)
 {
-    TweenEntry& entry = AddTransform(transform, Kind::LocalPosition, duration);
-    entry.toVector = to;
-    return TweenHandle(entry.id);
+    return TransformTo(transform, Kind::LocalPosition, duration, to);
 }
 
 TweenHandle Tween::Rotate(Transform& transform, Quaternion to, float duration)
 {
-    TweenEntry& entry = AddTransform(transform, Kind::Rotation, duration);
-    entry.toRotation = to.Normalized();
-    return TweenHandle(entry.id);
+    return TransformTo(transform, Kind::Rotation, duration, to);
 }
 
 TweenHandle Tween::Rotate(Transform& transform, Vector3 eulerDegrees, float duration, RotateMode mode)
 {
-    if (mode == RotateMode::Fast)
-    {
-        return Rotate(transform, Quaternion::Euler(eulerDegrees), duration);
-    }
-    TweenEntry& entry = AddTransform(transform, Kind::EulerRotation, duration);
-    entry.toVector = eulerDegrees;
-    return TweenHandle(entry.id);
+    return mode == RotateMode::Fast
+               ? TransformTo(transform, Kind::Rotation, duration, Quaternion::Euler(eulerDegrees))
+               : TransformTo(transform, Kind::EulerRotation, duration, eulerDegrees);
 }
 
 TweenHandle Tween::RotateLocal(Transform& transform, Quaternion to, float duration)
 {
-    TweenEntry& entry = AddTransform(transform, Kind::LocalRotation, duration);
-    entry.toRotation = to.Normalized();
-    return TweenHandle(entry.id);
+    return TransformTo(transform, Kind::LocalRotation, duration, to);
 }
 
 TweenHandle Tween::RotateLocal(Transform& transform, Vector3 eulerDegrees, float duration, RotateMode mode)
 {
-    if (mode == RotateMode::Fast)
-    {
-        return RotateLocal(transform, Quaternion::Euler(eulerDegrees), duration);
-    }
-    TweenEntry& entry = AddTransform(transform, Kind::EulerLocalRotation, duration);
-    entry.toVector = eulerDegrees;
-    return TweenHandle(entry.id);
+    return mode == RotateMode::Fast
+               ? TransformTo(transform, Kind::LocalRotation, duration, Quaternion::Euler(eulerDegrees))
+               : TransformTo(transform, Kind::EulerLocalRotation, duration, eulerDegrees);
 }
 
 TweenHandle Tween::Scale(Transform& transform, Vector3 to, float duration)
 {
-    TweenEntry& entry = AddTransform(transform, Kind::LocalScale, duration);
-    entry.toVector = to;
-    return TweenHandle(entry.id);
+    return TransformTo(transform, Kind::LocalScale, duration, to);
 }
 
 TweenHandle Tween::Scale(Transform& transform, float uniformScale, float duration)

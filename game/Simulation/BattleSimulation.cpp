@@ -4,6 +4,7 @@
 #include "Corvel/Systems/GameStateSystem/GameStateManager.h"
 #include "Corvel/Systems/UpgradesSystem/UpgradeSettings.h"
 #include "Game.h"
+#include "Scripts/Game/Abilities/AbilitySettings.h"
 #include "Scripts/Game/Characters/Units/Unit.h"
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
@@ -11,6 +12,8 @@
 #include "Scripts/Game/Level_Generation/LevelManager.h"
 #include "Scripts/Game/Level_Generation/LevelSettings.h"
 #include "Scripts/UI/Main_Menu/Team_Selection/TeamChecker.h"
+#include "Simulation/AbilityAutoPlayer.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -57,6 +60,10 @@ void UpgradeTeam(int level)
             {
                 SetUpgradeLevel(upgrade, level);
             }
+        }
+        if (const auto* ability = engine::Assets::Load<AbilitySettings>(unit->Ability()))
+        {
+            SetUpgradeLevel(ability->UpgradeSettings(), level);
         }
     }
 }
@@ -113,6 +120,11 @@ const char* ToString(BattleOutcome outcome)
         return "timeout";
     }
     return "timeout";
+}
+
+const char* ToString(AbilityPlay play)
+{
+    return play == AbilityPlay::Auto ? "auto" : "none";
 }
 
 std::string BattleSimulation::LevelPath(int number)
@@ -201,6 +213,11 @@ BattleResult BattleSimulation::Run(const BattleRequest& request)
 
     if (result.problem.empty())
     {
+        engine::ObjectRef<AbilityAutoPlayer> player;
+        if (request.abilities == AbilityPlay::Auto)
+        {
+            player = engine::GameObject::Create("Ability Auto Player")->AddComponent<AbilityAutoPlayer>();
+        }
         double start = engine::Time::GameClock();
         while (engine::Time::GameClock() - start < static_cast<double>(request.maxTime))
         {
@@ -222,6 +239,7 @@ BattleResult BattleSimulation::Run(const BattleRequest& request)
         result.kills = statistics.kills;
         result.zombiesSpawned = statistics.spawned;
         result.currencyEarned = GameCurrencyManager::SessionCurrencyAmount();
+        result.abilitiesUsed = player ? player->UseCount() : 0;
         for (const auto& unit : UnitManager::Units())
         {
             if (unit && !unit->IsDead())

@@ -15,14 +15,25 @@
 namespace game
 {
 
+// Who fires the squad's abilities: nobody, or a player who fires each one the moment it is ready.
+enum class AbilityPlay
+{
+    None,
+    Auto,
+};
+
+const char* ToString(AbilityPlay play);
+
 struct BattleRequest
 {
     // Resource path of the level record ("Level Settings/Location 1/Level 1").
     std::string level;
     // Roster asset names ("0_Rifle"); empty means the first-run team.
     std::vector<std::string> team;
-    // Every upgrade of the team's units is set to this level (capped at each record's maximum).
+    // Every upgrade of the team's units, their abilities' included, is set to this level (capped at
+    // each record's maximum).
     int upgrades = 0;
+    AbilityPlay abilities = AbilityPlay::None;
     // Seeds the game's shared random stream; the level's road seed stays as authored.
     std::uint32_t seed = 1;
     // Game seconds before the battle counts as a timeout.
@@ -48,6 +59,8 @@ struct BattleResult
     int zombiesSpawned = 0;
     float currencyEarned = 0.0f;
     int unitsAlive = 0;
+    // Abilities fired in the battle.
+    int abilitiesUsed = 0;
     // The roster names of the team that went into battle.
     std::vector<std::string> team;
     double wallSeconds = 0.0;

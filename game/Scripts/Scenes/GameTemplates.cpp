@@ -1,5 +1,6 @@
 #include "Scripts/Scenes/GameTemplates.h"
 
+#include "Scripts/Game/Abilities/AbilityTemplates.h"
 #include "Scripts/Game/Characters/Enemies/ZombieTemplates.h"
 #include "Scripts/Game/Characters/Units/UnitBaseTemplate.h"
 #include "Scripts/Game/Characters/Units/UnitSkin.h"
@@ -17,6 +18,7 @@ void GameTemplates::Register()
     engine::Templates::Register(std::string(UnitManager::UnitBasePrefabPath), &UnitBaseTemplate::Build);
     ZombieTemplates::Register();
     WeaponTemplates::Register();
+    AbilityTemplates::Register();
     UnitSkin::RegisterTemplates();
 }
 

@@ -327,6 +327,27 @@ TEST_F(TweenTest, a_restarting_sequence_rewinds_its_tweens_and_runs_its_callback
     EXPECT_EQ(arrow->transform.localScale, (Vector3{3.0f, 3.0f, 3.0f}));
 }
 
+TEST_F(TweenTest, an_endless_wobble_holds_still_after_its_turns_and_then_starts_again)
+{
+    GameObject* button = GameObject::Create("Button");
+    engine::Sequence wobble = Tween::CreateSequence(button);
+    wobble.Append(Tween::RotateLocal(button->transform, Vector3{0.0f, 0.0f, -20.0f}, 0.1f).SetEase(Ease::Linear))
+        .Append(Tween::RotateLocal(button->transform, Vector3{0.0f, 0.0f, 0.0f}, 0.1f).SetEase(Ease::Linear))
+        .AppendInterval(1.0f)
+        .SetLoops(-1);
+    auto angle = [&] { return Quaternion::Angle(button->transform.localRotation, Quaternion::Identity()); };
+    Seconds(0.1f);
+    EXPECT_NEAR(angle(), 20.0f, 0.5f);
+    Seconds(0.6f); // 0.7 s: holding the rest pose
+    EXPECT_NEAR(angle(), 0.0f, 0.01f);
+    Seconds(0.6f); // 1.3 s: 0.1 s into the second pass
+    EXPECT_NEAR(angle(), 20.0f, 0.5f);
+    EXPECT_TRUE(wobble.IsActive());
+    wobble.Kill();
+    Seconds(0.1f);
+    EXPECT_NEAR(angle(), 20.0f, 0.5f) << "a killed wobble stops where it is";
+}
+
 TEST_F(TweenTest, a_yoyo_sequence_walks_its_timeline_back)
 {
     GameObject* panel = GameObject::Create("Panel");

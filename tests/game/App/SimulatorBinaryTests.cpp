@@ -79,6 +79,28 @@ TEST(SimulatorBinary, PrintsOneLinePerBattleAndTheSameLinesWhateverTheThreadCoun
     EXPECT_EQ(summary["summary"]["runs"], 3);
 }
 
+TEST(SimulatorBinary, AnAutomaticPlayerFiresTheAbilitiesAndTheLinesStayTheSameWhateverTheThreadCount)
+{
+    const std::string arguments = "--level 1 --team 0_Rifle,2_Sniper --upgrades 19 --abilities auto --runs 2 "
+                                  "--max-time 15 --seed 3";
+    SimulatorRun one = RunSimulator(arguments + " --threads 1");
+    SimulatorRun two = RunSimulator(arguments + " --threads 2");
+    ASSERT_EQ(one.exitCode, 0);
+    ASSERT_EQ(two.exitCode, 0);
+    ASSERT_EQ(one.lines.size(), 3u);
+    ASSERT_EQ(two.lines.size(), 3u);
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_EQ(WithoutWallTime(one.lines[i]), WithoutWallTime(two.lines[i])) << i;
+        nlohmann::json battle = nlohmann::json::parse(one.lines[i]);
+        EXPECT_EQ(battle["abilities"], "auto");
+        EXPECT_GE(battle["abilities_used"].get<int>(), 2) << "both abilities are ready within the time";
+    }
+    nlohmann::json plain = nlohmann::json::parse(RunSimulator("--level 1 --runs 1 --max-time 3").lines.at(0));
+    EXPECT_EQ(plain["abilities"], "none");
+    EXPECT_EQ(plain["abilities_used"], 0);
+}
+
 class SimulatorFlags : public testing::TestWithParam<const char*>
 {
 };
@@ -93,6 +115,6 @@ TEST_P(SimulatorFlags, AWrongArgumentExitsWithTwoAndPrintsNoBattle)
 INSTANTIATE_TEST_SUITE_P(Arguments, SimulatorFlags,
                          testing::Values("--level 0", "--level 28", "--level \"Level Settings/Nowhere\"",
                                          "--team 0_Rifle,Nobody", "--runs many", "--seed -1", "--max-time 0",
-                                         "--frobnicate"));
+                                         "--abilities sometimes", "--frobnicate"));
 
 } // namespace

@@ -1,5 +1,11 @@
 #pragma once
-// AbilitySolver: what abilities and projectiles share when they look for the colliders in an area.
+// AbilitySolver: fires abilities, and holds what abilities and projectiles share when they look for
+// the colliders in an area.
+//
+// UseAbility(ability, unit) asks the ability's filter for its victims and hands them to its effect;
+// true when the ability was used and its cooldown must start. It is false when the effect could not
+// act, and when a piece of the ability is missing or the filter could not tell whom to pick (both
+// logged): an authoring error never costs the player a cooldown.
 //
 // AbilityCheckColliders is one fixed buffer of 30 collider slots per world, made at first use and
 // reused by every overlap query that must not allocate (rocket splash, strike effects). A query
@@ -18,9 +24,14 @@ class Collider;
 namespace game
 {
 
+class AbilitySettings;
+class Unit;
+
 class AbilitySolver
 {
 public:
+    static bool UseAbility(const AbilitySettings& ability, Unit& unit);
+
     static constexpr int AbilityCheckCapacity = 30;
     using ColliderBuffer = std::array<engine::Collider*, AbilityCheckCapacity>;
 

@@ -1,0 +1,190 @@
+#include "Scripts/Game/Abilities/Ability.h"
+
+#include "Scripts/Game/Abilities/AbilitySolver.h"
+#include "Scripts/Game/Characters/Units/Unit.h"
+#include "Scripts/Game/Characters/Units/UnitManager.h"
+#include "Scripts/Game/Characters/Units/UnitSettings.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/core/World.h"
+
+namespace game
+{
+
+Ability* Ability::Create(Unit* forUnit, engine::Transform* parent)
+{
+    engine::ConstructionScope scope;
+    engine::GameObject* object =
+        engine::GameObject::Create(forUnit ? "Ability " + forUnit->GetGameObject().name : "Ability", parent);
+    auto* ability = object->AddComponent<Ability>();
+    ability->SetData(forUnit);
+    return ability;
+}
+
+void Ability::SetData(Unit* value)
+{
+    StopListeningToUnit();
+    unit = value;
+    abilitySettings = nullptr;
+    if (!value)
+    {
+        return;
+    }
+    if (UnitSettings* entry = UnitManager::GetUnitData(value))
+    {
+        abilitySettings = engine::Assets::Load<AbilitySettings>(entry->Ability());
+        if (!abilitySettings)
+        {
+            engine::Log::Error("abilities",
+                               "\"{}\": ability \"{}\" does not load; the unit's ability never fires",
+                               entry->path, entry->Ability());
+        }
+    }
+    value->onDie().Add<&Ability::Deactivate>(this);
+    listenedUnit = value;
+}
+
+void Ability::OnButtonClick()
+{
+    if (!canUse || deactivated || !abilitySettings)
+    {
+        return;
+    }
+    Unit* owner = unit.Get();
+    if (!owner || !AbilitySolver::UseAbility(*abilitySettings, *owner))
+    {
+        return;
+    }
+    ++useCount;
+    StartCountDown();
+    onUsed.Invoke();
+}
+
+void Ability::Deactivate()
+{
+    StopRoutine(countDown);
+    countDown = {};
+    deactivated = true;
+    canUse = false;
+    fill = 1.0f;
+    DeactivateButton();
+    StopListeningToUnit();
+}
+
+void Ability::OnEnable()
+{
+    if (firstActivation)
+    {
+        firstActivation = false;
+        StartCountDown();
+    }
+}
+
+void Ability::OnDestroy()
+{
+    StopButtonAnimations();
+    StopListeningToUnit();
+}
+
+void Ability::StartCountDown()
+{
+    StopRoutine(countDown);
+    countDown = StartRoutine(CountDown());
+}
+
+engine::Routine Ability::CountDown()
+{
+    canUse = false;
+    fill = 1.0f;
+    DeactivateButton();
+    fill = 1.0f;
+    co_await engine::WaitForSeconds{CooldownDelay};
+
+    const float cooldown = abilitySettings ? abilitySettings->Cooldown() : 0.0f;
+    float remaining = cooldown;
+    while (true)
+    {
+        remaining -= engine::Time::DeltaTime();
+        fill = cooldown > 0.0f ? remaining / cooldown * 0.5f : 0.0f;
+        if (remaining <= 0.0f)
+        {
+            canUse = true;
+            fill = 0.0f;
+            ActivateButton();
+            onReady.Invoke();
+            co_return;
+        }
+        co_await engine::NextFrame{};
+    }
+}
+
+void Ability::StopButtonAnimations()
+{
+    moveButtonTween.Kill();
+    scaleLoop.Kill();
+    rotationLoop.Kill();
+}
+
+void Ability::DeactivateButton()
+{
+    StopButtonAnimations();
+    engine::GameObject* button = abilityButton.Get();
+    if (!button)
+    {
+        return;
+    }
+    button->transform.localRotation = engine::Quaternion::Identity();
+    button->transform.localScale = engine::Vector3::One();
+    if (engine::GameObject* place = cooldownPos.Get())
+    {
+        moveButtonTween =
+            engine::Tween::MoveLocal(button->transform, place->transform.localPosition, ButtonMoveTime);
+    }
+}
+
+void Ability::ActivateButton()
+{
+    StopButtonAnimations();
+    engine::GameObject* button = abilityButton.Get();
+    if (!button)
+    {
+        return;
+    }
+    engine::GameObject* place = readyPos.Get();
+    const engine::Vector3 target = place ? place->transform.localPosition : button->transform.localPosition;
+    moveButtonTween = engine::Tween::MoveLocal(button->transform, target, ButtonMoveTime)
+                          .SetEase(engine::Ease::OutSine)
+                          .OnComplete([this] { StartReadyLoops(); });
+}
+
+void Ability::StartReadyLoops()
+{
+    engine::GameObject* button = abilityButton.Get();
+    if (!button)
+    {
+        return;
+    }
+    engine::Transform& transform = button->transform;
+    scaleLoop = engine::Tween::Scale(transform, engine::Vector3{1.15f, 1.1f, 0.0f}, 0.5f)
+                    .SetEase(engine::Ease::InOutSine)
+                    .SetLoops(-1, engine::LoopType::Yoyo);
+    engine::Sequence wobble = engine::Tween::CreateSequence(button);
+    for (float angle : {-25.0f, 14.0f, -6.0f, 2.0f, 0.0f})
+    {
+        wobble.Append(engine::Tween::RotateLocal(transform, engine::Vector3{0.0f, 0.0f, angle}, 0.1f));
+    }
+    wobble.AppendInterval(1.5f);
+    wobble.SetLoops(-1);
+    rotationLoop = wobble;
+}
+
+void Ability::StopListeningToUnit()
+{
+    if (Unit* listened = listenedUnit.Get())
+    {
+        listened->onDie().Remove<&Ability::Deactivate>(this);
+    }
+    listenedUnit.Reset();
+}
+
+} // namespace game

@@ -1,0 +1,302 @@
+#include "Scripts/Game/Abilities/AbilityTemplates.h"
+
+#include "Generated/LayerIds.h"
+#include "Scripts/Game/Abilities/AbilityBehaviours/DestroyWhenRetired.h"
+#include "Scripts/Game/Abilities/AbilityBehaviours/ExplosiveToyCar.h"
+#include "Scripts/Game/Abilities/AbilityBehaviours/FlyingDrone.h"
+#include "Scripts/Game/Abilities/AbilityBehaviours/GravityBomb.h"
+#include "Scripts/Game/Abilities/AbilityEffects/AbilityEffectAreaShot.h"
+#include "Scripts/Game/Abilities/AbilityEffects/AbilityEffectDeathShot.h"
+#include "Scripts/Game/Abilities/AbilityEffects/AbilityEffectExplosion.h"
+#include "Scripts/Game/Abilities/AbilityEffects/AbilityEffectExplosiveToyCars.h"
+#include "Scripts/Game/Abilities/AbilityEffects/AbilityEffectFlyingDrone.h"
+#include "Scripts/Game/Abilities/AbilityEffects/AbilityEffectGravityBomb.h"
+#include "Scripts/Game/Abilities/AbilityEffects/AbilityEffectLightningStrike.h"
+#include "Scripts/Game/Abilities/AbilityEffects/AbilityEffectRandomCarpetBombing.h"
+#include "Scripts/Game/Abilities/AbilityFilters/AbilityFilterByCharacterType.h"
+#include "Scripts/Game/Abilities/AbilitySettings.h"
+#include "Scripts/Game/Weapons/Projectiles/Bullet.h"
+#include "Scripts/Helpers/DestroyAfterTime.h"
+#include "Scripts/Helpers/DisableAfterTime.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/Templates.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/navigation/NavMeshAgent.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace game
+{
+
+namespace
+{
+constexpr std::string_view LogTag = "abilities";
+
+// The authored record behind a template, kept as read: the builder picks the fields its kind uses.
+// Loaded once per world, so objects made in battle read no files.
+class AbilityTemplateSettings final : public engine::Asset
+{
+public:
+    static constexpr const char* TypeName = "AbilityTemplateSettings";
+    nlohmann::json data;
+    void Read(engine::AssetReader& reader) override { data = reader.Json(); }
+};
+
+std::string NameOf(const std::string& path)
+{
+    return path.substr(path.rfind('/') + 1);
+}
+
+void ReadColor(const engine::AssetReader& reader, std::string_view field, engine::Color& out)
+{
+    std::vector<float> values;
+    if (!reader.Read(field, values, false))
+    {
+        return;
+    }
+    if (values.size() != 3 && values.size() != 4)
+    {
+        reader.Error(field, "must be a colour [r, g, b] or [r, g, b, a]; keeping the default");
+        return;
+    }
+    out = {values[0], values[1], values[2], values.size() == 4 ? values[3] : 1.0f};
+}
+
+// A particle effect on `object` from the fields of `reader` (all optional).
+engine::ParticleSystem* AddParticles(engine::GameObject& object, const engine::AssetReader& reader)
+{
+    auto* particles = object.AddComponent<engine::ParticleSystem>();
+    reader.Read("duration", particles->duration, false);
+    reader.Read("looping", particles->looping, false);
+    reader.Read("playOnAwake", particles->playOnAwake, false);
+    reader.Read("burstCount", particles->burstCount, false);
+    reader.Read("emissionRate", particles->emissionRate, false);
+    reader.Read("shapeAngle", particles->shapeAngle, false);
+    reader.Read("shapeRadius", particles->shapeRadius, false);
+    reader.Read("gravityModifier", particles->gravityModifier, false);
+    reader.Read("maxParticles", particles->maxParticles, false);
+    float speed = particles->startSpeed.max;
+    if (reader.Read("startSpeed", speed, false))
+    {
+        particles->startSpeed = {speed * 0.5f, speed};
+    }
+    float size = particles->startSize.max;
+    if (reader.Read("startSize", size, false))
+    {
+        particles->startSize = {size * 0.5f, size};
+    }
+    float lifetime = particles->startLifetime.max;
+    if (reader.Read("particleLifetime", lifetime, false))
+    {
+        particles->startLifetime = {lifetime * 0.5f, lifetime};
+    }
+    ReadColor(reader, "color", particles->startColor);
+    return particles;
+}
+
+// A nested effect ("muzzleFlash": {...}) as a child; none when the field is absent.
+engine::ParticleSystem* AddChildParticles(engine::GameObject& parent, const engine::AssetReader& reader,
+                                          std::string_view field, std::string name)
+{
+    const nlohmann::json* nested = reader.Object(field, false);
+    if (!nested)
+    {
+        return nullptr;
+    }
+    engine::AssetReader nestedReader(*nested, fmt::format("{}: {}", reader.Path(), field));
+    engine::GameObject* child = engine::GameObject::Create(std::move(name), &parent.transform);
+    nestedReader.Read("offset", child->transform.localPosition, false);
+    return AddParticles(*child, nestedReader);
+}
+
+void AddLifeTime(engine::GameObject& object, const engine::AssetReader& reader, bool pooled)
+{
+    float lifeTime = 0.0f;
+    if (!reader.Read("lifeTime", lifeTime, false) || !(lifeTime > 0.0f))
+    {
+        return;
+    }
+    if (pooled)
+    {
+        object.AddComponent<DisableAfterTime>()->lifeTime = lifeTime;
+    }
+    else
+    {
+        object.AddComponent<DestroyAfterTime>()->lifeTime = lifeTime;
+    }
+}
+
+void BuildVisual(engine::GameObject& object, const engine::AssetReader& reader)
+{
+    bool pooled = false;
+    reader.Read("pooled", pooled, false);
+    AddParticles(object, reader);
+    AddLifeTime(object, reader, pooled);
+}
+
+void BuildBullet(engine::GameObject& object, const engine::AssetReader& reader)
+{
+    object.layer = LayerIds::ProjectileIndex;
+    auto* body = object.AddComponent<engine::Rigidbody>();
+    body->useGravity = false;
+    body->freezeRotation = true;
+    auto* sphere = object.AddComponent<engine::SphereCollider>();
+    sphere->isTrigger = true;
+    reader.Read("radius", sphere->radius, false);
+    auto* bullet = object.AddComponent<Bullet>();
+    bullet->myRigidbody = body;
+    reader.Read("speed", bullet->speed);
+    if (bullet->speed < 0.0f)
+    {
+        reader.Error("speed", "must not be negative; 0 is used");
+        bullet->speed = 0.0f;
+    }
+    reader.Read("cleaveCount", bullet->cleaveCount);
+    reader.Read("impactPrefab", bullet->impactPrefab, false);
+    reader.Read("impactUp", bullet->impactUp, false);
+    reader.Read("disableOutOfScreen", bullet->disableOutOfScreen, false);
+    // Layers of the swept ray test; 0 leaves the hits to the trigger, one per collider it passes.
+    reader.Read("enemyLayer", bullet->enemyLayer, false);
+    AddLifeTime(object, reader, false);
+    object.AddComponent<DestroyWhenRetired>();
+}
+
+void BuildToyCar(engine::GameObject& object, const engine::AssetReader& reader)
+{
+    auto* agent = object.AddComponent<engine::NavMeshAgent>();
+    reader.Read("speed", agent->speed, false);
+    reader.Read("acceleration", agent->acceleration, false);
+    reader.Read("angularSpeed", agent->angularSpeed, false);
+    reader.Read("agentRadius", agent->radius, false);
+    reader.Read("agentHeight", agent->height, false);
+    agent->stoppingDistance = 0.0f;
+    agent->autoBraking = false;
+
+    engine::GameObject* lamp = engine::GameObject::Create("Lamp", &object.transform);
+    reader.Read("lampOffset", lamp->transform.localPosition, false);
+    engine::GameObject* lights = engine::GameObject::Create("Lights", &lamp->transform);
+    AddChildParticles(*lights, reader, "lights", "Glow");
+
+    auto* car = object.AddComponent<ExplosiveToyCar>();
+    car->navMeshAgent = agent;
+    car->lamp = lamp;
+    car->lightsHolder = lights;
+    reader.Read("rotationSpeed", car->rotationSpeed, false);
+    reader.Read("explosionRadius", car->explosionRadius);
+}
+
+void BuildDrone(engine::GameObject& object, const engine::AssetReader& reader)
+{
+    engine::GameObject* shadow = engine::GameObject::Create("Shadow", &object.transform);
+    engine::GameObject* muzzle = engine::GameObject::Create("Muzzle", &object.transform);
+    reader.Read("muzzleOffset", muzzle->transform.localPosition, false);
+    engine::ParticleSystem* flash = AddChildParticles(*muzzle, reader, "muzzleFlash", "Muzzle Flash");
+    if (flash)
+    {
+        flash->playOnAwake = false;
+    }
+
+    auto* drone = object.AddComponent<FlyingDrone>();
+    drone->shadow = shadow;
+    drone->bulletSpawnPoint = muzzle;
+    drone->muzzleFlash = flash;
+    reader.Read("fireRate", drone->fireRate);
+    reader.RequirePositive("fireRate", drone->fireRate, 0.2f);
+    reader.Read("inaccuracyAmount", drone->inaccuracyAmount, false);
+    reader.Read("bulletPrefab", drone->bulletPrefab);
+    SFX::Read(reader, "shootSfx", drone->shootSfx, false);
+    reader.Read("height", drone->height, false);
+    reader.Read("maxSpeed", drone->maxSpeed, false);
+    reader.Read("noiseScale", drone->noiseScale, false);
+    reader.Read("noiseAmplitude", drone->noiseAmplitude, false);
+    reader.Read("floatingRadius", drone->floatingRadius, false);
+}
+
+void BuildBomb(engine::GameObject& object, const engine::AssetReader& reader)
+{
+    object.layer = LayerIds::ProjectileIndex;
+    auto* body = object.AddComponent<engine::Rigidbody>();
+    reader.Read("mass", body->mass, false);
+    body->collisionDetectionMode = engine::CollisionDetectionMode::Continuous;
+    auto* sphere = object.AddComponent<engine::SphereCollider>();
+    reader.Read("radius", sphere->radius, false);
+    auto* bomb = object.AddComponent<GravityBomb>();
+    bomb->rb = body;
+    bomb->bombCollider = sphere;
+    reader.Read("armDelay", bomb->armDelay, false);
+    SFX::Read(reader, "activationSFX", bomb->activationSFX, false);
+    AddLifeTime(object, reader, false);
+}
+
+engine::GameObject* Build(const std::string& path)
+{
+    const AbilityTemplateSettings* settings = engine::Assets::Load<AbilityTemplateSettings>(path);
+    if (!settings)
+    {
+        return nullptr;
+    }
+    engine::AssetReader reader(settings->data, path);
+    std::string kind;
+    reader.Read("kind", kind);
+    engine::GameObject* object = engine::GameObject::Create(NameOf(path));
+    if (kind == "Bullet")
+    {
+        BuildBullet(*object, reader);
+    }
+    else if (kind == "ExplosiveToyCar")
+    {
+        BuildToyCar(*object, reader);
+    }
+    else if (kind == "FlyingDrone")
+    {
+        BuildDrone(*object, reader);
+    }
+    else if (kind == "GravityBomb")
+    {
+        BuildBomb(*object, reader);
+    }
+    else
+    {
+        if (kind != "Visual")
+        {
+            engine::Log::Error(LogTag, "{}: unknown template kind '{}'; built as a Visual", path, kind);
+        }
+        BuildVisual(*object, reader);
+    }
+    return object;
+}
+} // namespace
+
+void AbilityTemplates::Register()
+{
+    static std::once_flag types;
+    std::call_once(types,
+                   []
+                   {
+                       engine::Assets::RegisterType<AbilityTemplateSettings>();
+                       engine::Assets::RegisterType<AbilitySettings>();
+                       engine::Assets::RegisterType<AbilityFilterByCharacterType>(
+                           AbilityFilterBase::TypeName);
+                       const std::string_view effect = AbilityEffectBase::TypeName;
+                       engine::Assets::RegisterType<AbilityEffectAreaShot>(effect);
+                       engine::Assets::RegisterType<AbilityEffectDeathShot>(effect);
+                       engine::Assets::RegisterType<AbilityEffectExplosion>(effect);
+                       engine::Assets::RegisterType<AbilityEffectLightningStrike>(effect);
+                       engine::Assets::RegisterType<AbilityEffectRandomCarpetBombing>(effect);
+                       engine::Assets::RegisterType<AbilityEffectExplosiveToyCars>(effect);
+                       engine::Assets::RegisterType<AbilityEffectFlyingDrone>(effect);
+                       engine::Assets::RegisterType<AbilityEffectGravityBomb>(effect);
+                   });
+    for (const std::string& path : engine::Assets::List(TemplatesFolder, false))
+    {
+        engine::Templates::Register(path, [path] { return Build(path); });
+    }
+}
+
+} // namespace game
