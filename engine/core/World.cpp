@@ -717,28 +717,14 @@ void World::Frame(float realSeconds)
         }
     }
 
-    for (std::size_t i = 0; i < data.behaviours.size(); ++i)
-    {
-        Behaviour* behaviour = data.behaviours[i];
-        if (behaviour && behaviour->enabledCalled && behaviour->started && !behaviour->IsDestroyRequested())
-        {
-            behaviour->Update();
-        }
-    }
+    WorldAccess::ForEachRunning(data, [](Behaviour& behaviour) { behaviour.Update(); });
     WorldAccess::RunHooks(FramePhase::Update);
 
     WorldAccess::RunRoutines();
     WorldAccess::RunDelayedCalls();
     WorldAccess::RunTimedDestroys();
 
-    for (std::size_t i = 0; i < data.behaviours.size(); ++i)
-    {
-        Behaviour* behaviour = data.behaviours[i];
-        if (behaviour && behaviour->enabledCalled && behaviour->started && !behaviour->IsDestroyRequested())
-        {
-            behaviour->LateUpdate();
-        }
-    }
+    WorldAccess::ForEachRunning(data, [](Behaviour& behaviour) { behaviour.LateUpdate(); });
     WorldAccess::RunHooks(FramePhase::LateUpdate);
 
     WorldAccess::ProcessDestroyQueue();

@@ -123,6 +123,20 @@ WorldData& Data();
 // classes whose bookkeeping it touches.
 struct WorldAccess
 {
+    // Every started, enabled behaviour in creation order; by index, since a step may add behaviours
+    // (they wait for the next frame's Start).
+    template <class Step> static void ForEachRunning(WorldData& data, Step step)
+    {
+        for (std::size_t i = 0; i < data.behaviours.size(); ++i)
+        {
+            Behaviour* behaviour = data.behaviours[i];
+            if (behaviour && behaviour->enabledCalled && behaviour->started && !behaviour->IsDestroyRequested())
+            {
+                step(*behaviour);
+            }
+        }
+    }
+
     static void RegisterObject(Object* object);
     static void UnregisterObject(Object* object);
     static void RegisterBehaviour(Behaviour* behaviour);
