@@ -1,10 +1,15 @@
 #include "Presentation.h"
 
+#include "Scripts/Game/Characters/Enemies/EnemyManager.h"
+#include "Scripts/Game/Characters/IEnemy.h"
+#include "Scripts/Game/Characters/Units/Unit.h"
+#include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Level_Generation/LevelManager.h"
 #include "Scripts/Game/Level_Generation/LevelSettings.h"
 #include "Scripts/Helpers/FadeManager.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Object.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
@@ -72,6 +77,40 @@ void Presentation::Update(bool showInfo, const engine::RenderStats& lastFrame, f
         engine::TextRenderer::Draw(state.infoLine,
                                    {size * 0.5f, static_cast<float>(engine::Screen::Height()) - size * 0.4f},
                                    {.size = size, .color = {1.0f, 1.0f, 1.0f, 0.85f}});
+    }
+}
+
+void Presentation::LogCharactersInView()
+{
+    const engine::Camera* camera = engine::Camera::Main();
+    if (!camera)
+    {
+        return;
+    }
+    auto report = [camera](const char* kind, engine::Vector3 chest)
+    {
+        const engine::Vector3 screen = camera->WorldToScreenPoint(chest);
+        const float width = static_cast<float>(engine::Screen::Width());
+        const float height = static_cast<float>(engine::Screen::Height());
+        if (screen.z > 0.0f && screen.x >= 0.0f && screen.x < width && screen.y >= 0.0f && screen.y < height)
+        {
+            engine::Log::Info("app", "in view: {} at {} {}", kind, static_cast<int>(screen.x),
+                              static_cast<int>(height - 1.0f - screen.y));
+        }
+    };
+    for (const auto& unit : game::UnitManager::Units())
+    {
+        if (unit && !unit->IsDead())
+        {
+            report("unit", unit->GetTransform().Position() + engine::Vector3{0.0f, 1.1f, 0.0f});
+        }
+    }
+    for (const auto& zombie : game::EnemyManager::EnemySpawned())
+    {
+        if (zombie && zombie->IsAlive())
+        {
+            report("zombie", zombie->Position());
+        }
     }
 }
 

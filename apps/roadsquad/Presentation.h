@@ -18,6 +18,10 @@ public:
     static constexpr const char* MenuPalette = "Menu";
 
     static void Update(bool showInfo, const engine::RenderStats& lastFrame, float framesPerSecond);
+
+    // Logs where on screen each soldier and zombie stands ("in view: unit at 270 180", pixels from
+    // the top-left), for the screenshot checks of the smoke test.
+    static void LogCharactersInView();
 };
 
 } // namespace roadsquad

@@ -150,6 +150,10 @@ int main(int argc, char** argv)
         config.beforeDraw = [shown, info, &meter]
         { roadsquad::Presentation::Update(info, shown->GetRenderer().Stats(), meter.Tick()); };
         exitCode = window->Run(config);
+        if (!options.screenshotPath.empty())
+        {
+            roadsquad::Presentation::LogCharactersInView();
+        }
     }
     else
     {

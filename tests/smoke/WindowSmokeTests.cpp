@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -76,6 +78,30 @@ protected:
     fs::path directory;
 };
 
+// The asphalt: a dark, nearly neutral grey.
+bool RoadGrey(smoke::Rgb c)
+{
+    auto gap = [](int a, int b) { return a > b ? a - b : b - a; };
+    return gap(c.r, c.g) < 14 && gap(c.g, c.b) < 18 && c.r >= 35 && c.r <= 125;
+}
+
+// Where the game reported its characters on screen: "in view: unit at X Y" (pixels, top-left).
+std::vector<std::pair<int, int>> CharactersInView(const std::string& output, const std::string& kind)
+{
+    std::vector<std::pair<int, int>> found;
+    const std::string marker = "in view: " + kind + " at ";
+    for (std::size_t at = output.find(marker); at != std::string::npos; at = output.find(marker, at + 1))
+    {
+        int x = 0;
+        int y = 0;
+        if (std::sscanf(output.c_str() + at + marker.size(), "%d %d", &x, &y) == 2)
+        {
+            found.emplace_back(x, y);
+        }
+    }
+    return found;
+}
+
 TEST_F(WindowSmoke, ABattleOfLevelOnePlaysInTheWindowAndThePictureIsNotBlank)
 {
     smoke::Image image = Play("--level 1 --frames 420");
@@ -83,6 +109,19 @@ TEST_F(WindowSmoke, ABattleOfLevelOnePlaysInTheWindowAndThePictureIsNotBlank)
     ASSERT_EQ(image.height, 960);
     EXPECT_GT(smoke::DistinctColours(image), 100u);
     EXPECT_GE(smoke::DistinctColours(image, {}, 3), 8u) << "more than one flat colour once dithering is ignored";
+    EXPECT_GT(smoke::ShareOf(image, {}, RoadGrey), 0.2) << "the road fills a good part of the view";
+
+    // The squad is in view, and where a soldier stands something other than road is drawn.
+    const auto units = CharactersInView(Output(), "unit");
+    ASSERT_FALSE(units.empty()) << Output();
+    for (auto [x, y] : units)
+    {
+        const double w = image.width;
+        const double h = image.height;
+        smoke::Region around{(x - 6) / w, (y - 6) / h, (x + 6) / w, (y + 6) / h};
+        EXPECT_GT(smoke::ShareOf(image, around, [](smoke::Rgb c) { return !RoadGrey(c); }), 0.2)
+            << "nothing drawn at the soldier's place " << x << "," << y;
+    }
     EXPECT_NE(Output().find("loading scene \"Gameplay\""), std::string::npos) << Output();
     EXPECT_EQ(Output().find("[error]"), std::string::npos) << Output();
 }
