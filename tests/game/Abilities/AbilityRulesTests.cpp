@@ -14,6 +14,7 @@
 #include "Scripts/Game/Abilities/AbilitySettings.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "support/GameFixture.h"
 #include "support/ResourceTreeFixture.h"
 
@@ -121,6 +122,47 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase(name, ' ');
         return name;
     });
+
+// --- Looks -------------------------------------------------------------------------------------------------
+
+class AbilityDeviceLooks : public testing_support::GameFixture,
+                           public testing::WithParamInterface<const char*>
+{
+protected:
+    void TearDown() override
+    {
+        engine::RenderWorld::SetPresenting(false);
+        GameFixture::TearDown();
+    }
+
+    static std::size_t RenderersOf(const char* device)
+    {
+        engine::GameObject* object =
+            engine::Templates::Instantiate(std::string("Abilities Settings/Ability Templates/") + device);
+        EXPECT_NE(object, nullptr);
+        RunFrames(1);
+        std::vector<engine::MeshRenderer*> renderers;
+        object->GetComponentsInChildren(renderers, true);
+        return renderers.size();
+    }
+};
+
+TEST_P(AbilityDeviceLooks, ShowsALowPolyModelInAWindowAndBuildsNothingHeadless)
+{
+    EXPECT_EQ(RenderersOf(GetParam()), 0u);
+    engine::RenderWorld::SetPresenting(true);
+    EXPECT_GT(RenderersOf(GetParam()), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, AbilityDeviceLooks,
+                         testing::Values("Explosive Toy Car", "Flying Drone", "Gravity Bomb", "Nuke Rocket",
+                                         "Death Shot Bullet"),
+                         [](const testing::TestParamInfo<const char*>& param)
+                         {
+                             std::string name = param.param;
+                             std::erase(name, ' ');
+                             return name;
+                         });
 
 // --- Bad records ----------------------------------------------------------------------------------------
 
