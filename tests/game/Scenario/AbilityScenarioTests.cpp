@@ -382,6 +382,8 @@ TEST_F(AbilityBattle, ToyCarsBlowUpTheEnemyListNearThemAndKeepComingAfterTheirUn
     EXPECT_EQ(CountAlive<game::ExplosiveToyCar>(), 0);
     RunSeconds(30.0f);
     EXPECT_FALSE(ability.CanUse()) << "a fallen unit's ability stays off";
+    ability.OnButtonClick();
+    EXPECT_EQ(ability.UseCount(), 1) << "a press on a dead button does nothing";
 }
 
 TEST_F(AbilityBattle, AToyCarWithNoTargetDrivesForwardAndGoesOffOnItsFuse)
