@@ -23,6 +23,7 @@
 #include "Scripts/Game/Level_Generation/RoadTileTemplates.h"
 #include "Scripts/Game/SFX/AudioMixer.h"
 #include "Scripts/Game/SFX/SFXSettings.h"
+#include "Scripts/Game/SFX/SoundRecipe.h"
 #include "Scripts/Scenes/GameTemplates.h"
 #include "Scripts/Game/Visuals/LocationVisualSettings.h"
 #include "Scripts/Game/Characters/Units/UnitSkin.h"
@@ -63,6 +64,7 @@ void Game::RegisterContent()
                        engine::Assets::RegisterType<UnitUpgradeSettings>(CharacterSettings::TypeName);
                        engine::Assets::RegisterType<AudioMixer>();
                        engine::Assets::RegisterType<SFXSettings>();
+                       engine::Assets::RegisterType<SoundRecipe>();
                        engine::Assets::RegisterType<UnitBaseSettings>();
                        engine::Assets::RegisterType<ZombieSettings>();
                        engine::Assets::RegisterType<EnemySpawnerSettings>();

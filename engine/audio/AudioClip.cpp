@@ -1,5 +1,7 @@
 #include "engine/audio/AudioClip.h"
 
+#include "engine/audio/SoundRecipe.h"
+
 #include <cmath>
 
 namespace engine
@@ -18,7 +20,23 @@ bool AudioClip::Read(const AssetReader& reader, std::string_view field, AudioCli
     const nlohmann::json& value = reader.Json()[std::string(field)];
     if (value.is_string())
     {
-        out = AudioClip{value.get<std::string>(), 0.0f};
+        std::string name = value.get<std::string>();
+        if (name.empty())
+        {
+            out = AudioClip{};
+            return true;
+        }
+        std::optional<float> length = SoundLibrary::Length(name);
+        if (!length)
+        {
+            // A warning: placeholder names are fine headless; the device reports the clip once more
+            // if it is ever played.
+            Log::Warning("assets",
+                         "\"{}\": field \"{}\" names \"{}\", which has no usable recipe \"{}\"; the clip "
+                         "is silent and ends at once",
+                         reader.Path(), field, name, SoundRecipe::PathOf(name));
+        }
+        out = AudioClip{std::move(name), length.value_or(0.0f)};
         return true;
     }
     if (!value.is_object() || !value.contains("name") || !value["name"].is_string() ||

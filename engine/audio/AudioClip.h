@@ -1,10 +1,11 @@
 #pragma once
-// AudioClip: a sound as records and components name it. Builds without a sound device keep no
-// samples: a clip is its name and its length, which is all a source needs to know when a sound has
-// ended. The sound device resolves the name to its samples when one is present.
+// AudioClip: a sound as records and components name it. A clip is its name and its length, which
+// is all a source needs to know when a sound has ended; the sound device, when there is one, turns
+// the name into samples from the clip's recipe ("Sounds/Clips/<name>", engine/audio/SoundRecipe.h).
+// Without a device nothing is synthesised.
 //
-// In JSON a clip is written either as its name, "Zombie Hit", or with its length,
-// {"name": "Zombie Hit", "length": 0.4}.
+// In JSON a clip is written as its name, "Zombie Hit", and takes its length from its recipe; or, for
+// a clip of no recipe (tests, placeholders), with its length, {"name": "Zombie Hit", "length": 0.4}.
 
 #include "engine/assets/Assets.h"
 
@@ -15,6 +16,8 @@
 namespace engine
 {
 
+// A one-shot keeps a copy of its clip. Names of up to 15 characters fit the string's own buffer,
+// so shots of such clips allocate nothing; the game's effect clips are named that short.
 struct AudioClip
 {
     std::string name;
@@ -27,7 +30,8 @@ struct AudioClip
 
     // Reads `field` of the reader's object into `out`. Missing: `out` stays (an error only when
     // `required`); a value of the wrong shape or a negative or non-finite length is an error and
-    // leaves `out` as it was.
+    // leaves `out` as it was. A name without a usable recipe is a warning; the clip keeps its name
+    // and a length of 0.
     static bool Read(const AssetReader& reader, std::string_view field, AudioClip& out, bool required = true);
 };
 

@@ -3,16 +3,18 @@
 // of one-shots layered over it (PlayOneShot), all at the source's pitch and volume, sent to a mixer
 // group.
 //
-// Without a sound device nothing is heard, but everything a listener could find out is kept: what
-// plays, from when, at which pitch, and when it ends. Playback follows real time (a paused game's
-// time scale does not stop sounds) scaled by the pitch, which applies to every sound on the source,
-// so raising the pitch also shortens the one-shots still sounding. Positions advance once per
+// With a sound device open (engine/audio/AudioDevice.h) the source is heard; without one nothing
+// is, but everything a listener could find out is kept either way: what plays, from when, at which
+// pitch, and when it ends. Playback follows real time (a paused game's time scale does not stop
+// sounds) scaled by the pitch, which applies to every sound on the source, so raising the pitch
+// also shortens the one-shots still sounding. Positions advance once per
 // frame, in the behaviour update. A source that is disabled or deactivated falls silent and plays
 // nothing until it is active again.
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine
@@ -23,6 +25,8 @@ struct AudioMixerGroup;
 class AudioSource : public Behaviour
 {
 public:
+    ~AudioSource() override;
+
     static constexpr float MaxPitch = 3.0f;
 
     // --- Authored --------------------------------------------------------------------------------------
@@ -45,6 +49,10 @@ public:
     void Play();
     // Stops the main clip and every one-shot.
     void Stop();
+    // Holds every sound on the source where it is; UnPause goes on from there. Play and Stop end
+    // the pause.
+    void Pause();
+    void UnPause();
     // Plays `oneShot` once over whatever is playing, at `volumeScale` times the source's volume.
     void PlayOneShot(const AudioClip& oneShot, float volumeScale = 1.0f);
 
@@ -55,10 +63,14 @@ public:
         float volumeScale = 1.0f;
         // Seconds of the clip played so far.
         float time = 0.0f;
+        // The sound device's voice for it; 0 when nothing is heard.
+        std::uint32_t voice = 0;
     };
 
-    // The main clip is playing (a looping one until stopped, another one until its end).
-    bool IsPlaying() const { return playing; }
+    // The main clip is playing (a looping one until stopped, another one until its end); false
+    // while paused.
+    bool IsPlaying() const { return playing && !paused; }
+    bool IsPaused() const { return paused; }
     // Seconds into the main clip (wrapping round when it loops); 0 when stopped.
     float Time() const { return time; }
     // The one-shots still sounding, oldest first.
@@ -72,10 +84,20 @@ protected:
     void OnDisable() override;
 
 private:
+    // The device side (engine/audio/AudioDevice.h); nothing happens there without a device.
+    void StartMainVoice();
+    void PushToVoices();
+    void StopVoices();
+
     float pitch = 1.0f;
     bool playing = false;
+    bool paused = false;
     float time = 0.0f;
     std::vector<OneShot> oneShots;
+    std::uint32_t mainVoice = 0;
+    bool mainVoiceTried = false;
+    // The volume the voices last got.
+    float sentVolume = -1.0f;
 };
 
 } // namespace engine

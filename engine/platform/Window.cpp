@@ -3,8 +3,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/World.h"
+#include "engine/input/SdlInput.h"
 #include "engine/platform/Display.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Font.h"
@@ -54,7 +57,8 @@ Window::~Window()
     {
         SDL_DestroyWindow(native->window);
     }
-    // devices: AudioDevice.Close()
+    Haptics::Close();
+    AudioDevice::Close();
     if (native->videoStarted)
     {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -89,7 +93,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         problem = std::string("the video driver \"") + (driver ? driver : "none") + "\" shows nothing";
         return nullptr;
     }
-    // devices: AudioDevice.Open()
+    // Sound and haptics are optional: without them the game plays silent and still.
+    AudioDevice::Open();
+    Haptics::Open();
 
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                    (settings.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
@@ -196,7 +202,12 @@ int Window::Run(const WindowRunConfig& config)
 {
     RenderWorld::SetPresenting(true);
     UpdateDrawableSize();
-    // devices: SdlInput.SetWindowSize(width, height) with the size from SDL_GetWindowSize
+    {
+        int width = 0;
+        int height = 0;
+        SDL_GetWindowSize(native->window, &width, &height);
+        SdlInput::SetWindowSize(width, height);
+    }
     if (Platform::SleepTimeout() == -1)
     {
         SDL_DisableScreenSaver();
@@ -216,7 +227,7 @@ int Window::Run(const WindowRunConfig& config)
             return;
         }
         suspended = value;
-        // devices: AudioDevice.SetSuspended(suspended)
+        AudioDevice::SetSuspended(suspended);
         Application::SendFocus(!suspended);
         // A pause must not count as one long frame.
         last = SDL_GetPerformanceCounter();
@@ -224,11 +235,11 @@ int Window::Run(const WindowRunConfig& config)
 
     while (running)
     {
-        // devices: SdlInput.BeginFrame()
+        SdlInput::BeginFrame();
         SDL_Event event;
         while (SDL_PollEvent(&event))
         {
-            // devices: SdlInput.Handle(event)
+            SdlInput::Handle(event);
             if (event.type == SDL_QUIT)
             {
                 running = false;
@@ -239,7 +250,7 @@ int Window::Run(const WindowRunConfig& config)
                 {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     UpdateDrawableSize();
-                    // devices: SdlInput.SetWindowSize(event.window.data1, event.window.data2)
+                    SdlInput::SetWindowSize(event.window.data1, event.window.data2);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:
