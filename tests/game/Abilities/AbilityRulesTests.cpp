@@ -13,6 +13,7 @@
 #include "Scripts/Game/Abilities/AbilityFilters/AbilityFilterByCharacterType.h"
 #include "Scripts/Game/Abilities/AbilitySettings.h"
 #include "engine/assets/Templates.h"
+#include "engine/audio/SoundRecipe.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "support/GameFixture.h"
@@ -122,6 +123,29 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase(name, ' ');
         return name;
     });
+
+TEST(AbilitySounds, EverySoundAnAbilityMakesHasARecipe)
+{
+    engine::World::Reset();
+    engine::Assets::SetRoot(ROADSQUAD_ASSETS_DIR);
+    int sounds = 0;
+    for (const std::string& path : engine::Assets::List("Abilities Settings", true))
+    {
+        const nlohmann::json json = *engine::Assets::LoadJson(path);
+        for (const auto& [field, value] : json.items())
+        {
+            if (value.is_object() && value.contains("clip"))
+            {
+                ++sounds;
+                const std::string clip = value["clip"].get<std::string>();
+                EXPECT_TRUE(engine::SoundLibrary::Length(clip)) << path << ": " << field << " names " << clip;
+                EXPECT_LE(clip.size(), 15u) << "a short name: shots of it allocate nothing";
+            }
+        }
+    }
+    EXPECT_EQ(sounds, 6);
+    engine::World::Reset();
+}
 
 // --- Looks -------------------------------------------------------------------------------------------------
 
