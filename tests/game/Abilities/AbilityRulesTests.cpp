@@ -13,7 +13,9 @@
 #include "Scripts/Game/Abilities/AbilityFilters/AbilityFilterByCharacterType.h"
 #include "Scripts/Game/Abilities/AbilitySettings.h"
 #include "engine/assets/Templates.h"
+#include "engine/audio/SoundRecipe.h"
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "support/GameFixture.h"
 #include "support/ResourceTreeFixture.h"
 
@@ -121,6 +123,70 @@ INSTANTIATE_TEST_SUITE_P(
         std::erase(name, ' ');
         return name;
     });
+
+TEST(AbilitySounds, EverySoundAnAbilityMakesHasARecipe)
+{
+    engine::World::Reset();
+    engine::Assets::SetRoot(ROADSQUAD_ASSETS_DIR);
+    int sounds = 0;
+    for (const std::string& path : engine::Assets::List("Abilities Settings", true))
+    {
+        const nlohmann::json json = *engine::Assets::LoadJson(path);
+        for (const auto& [field, value] : json.items())
+        {
+            if (value.is_object() && value.contains("clip"))
+            {
+                ++sounds;
+                const std::string clip = value["clip"].get<std::string>();
+                EXPECT_TRUE(engine::SoundLibrary::Length(clip)) << path << ": " << field << " names " << clip;
+                EXPECT_LE(clip.size(), 15u) << "a short name: shots of it allocate nothing";
+            }
+        }
+    }
+    EXPECT_EQ(sounds, 6);
+    engine::World::Reset();
+}
+
+// --- Looks -------------------------------------------------------------------------------------------------
+
+class AbilityDeviceLooks : public testing_support::GameFixture,
+                           public testing::WithParamInterface<const char*>
+{
+protected:
+    void TearDown() override
+    {
+        engine::RenderWorld::SetPresenting(false);
+        GameFixture::TearDown();
+    }
+
+    static std::size_t RenderersOf(const char* device)
+    {
+        engine::GameObject* object =
+            engine::Templates::Instantiate(std::string("Abilities Settings/Ability Templates/") + device);
+        EXPECT_NE(object, nullptr);
+        RunFrames(1);
+        std::vector<engine::MeshRenderer*> renderers;
+        object->GetComponentsInChildren(renderers, true);
+        return renderers.size();
+    }
+};
+
+TEST_P(AbilityDeviceLooks, ShowsALowPolyModelInAWindowAndBuildsNothingHeadless)
+{
+    EXPECT_EQ(RenderersOf(GetParam()), 0u);
+    engine::RenderWorld::SetPresenting(true);
+    EXPECT_GT(RenderersOf(GetParam()), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, AbilityDeviceLooks,
+                         testing::Values("Explosive Toy Car", "Flying Drone", "Gravity Bomb", "Nuke Rocket",
+                                         "Death Shot Bullet"),
+                         [](const testing::TestParamInfo<const char*>& param)
+                         {
+                             std::string name = param.param;
+                             std::erase(name, ' ');
+                             return name;
+                         });
 
 // --- Bad records ----------------------------------------------------------------------------------------
 

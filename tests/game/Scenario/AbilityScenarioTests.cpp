@@ -191,8 +191,12 @@ TEST_F(AbilityBattle, TheDeathShotPiercesAsManyAsItsCleaveCountAlongItsLine)
     const engine::Vector3 start{position.x, 0.5f, position.z};
     const engine::Vector3 aim = Aim({0.5f, 1.0f});
     const engine::Vector3 line = (engine::Vector3{aim.x, 0.5f, aim.z} - start).Normalized();
+    const int cleave =
+        (*engine::Assets::LoadJson("Abilities Settings/Ability Templates/Death Shot Bullet"))["cleaveCount"]
+            .get<int>();
+    ASSERT_LE(cleave, 6);
     std::vector<TestZombie*> inLine;
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < cleave + 2; ++i)
     {
         inLine.push_back(Zombie("In line " + std::to_string(i), start + line * (5.0f + 2.0f * i)));
     }
@@ -203,10 +207,10 @@ TEST_F(AbilityBattle, TheDeathShotPiercesAsManyAsItsCleaveCountAlongItsLine)
     ASSERT_EQ(ability.UseCount(), 1);
     RunSeconds(1.5f);
     const float damage = Damage(ability);
-    for (int i = 0; i < 7; ++i)
+    for (int i = 0; i < cleave + 2; ++i)
     {
-        EXPECT_FLOAT_EQ(Taken(*inLine[static_cast<std::size_t>(i)]), i < 5 ? damage : 0.0f)
-            << "zombie " << i << " in line; the bullet goes through five";
+        EXPECT_FLOAT_EQ(Taken(*inLine[static_cast<std::size_t>(i)]), i < cleave ? damage : 0.0f)
+            << "zombie " << i << " in line; the bullet goes through " << cleave;
     }
     EXPECT_FLOAT_EQ(Taken(*aside), 0.0f);
     EXPECT_EQ(engine::GameObject::Find("Death Shot Bullet"), nullptr) << "the spent bullet is gone";
@@ -378,6 +382,8 @@ TEST_F(AbilityBattle, ToyCarsBlowUpTheEnemyListNearThemAndKeepComingAfterTheirUn
     EXPECT_EQ(CountAlive<game::ExplosiveToyCar>(), 0);
     RunSeconds(30.0f);
     EXPECT_FALSE(ability.CanUse()) << "a fallen unit's ability stays off";
+    ability.OnButtonClick();
+    EXPECT_EQ(ability.UseCount(), 1) << "a press on a dead button does nothing";
 }
 
 TEST_F(AbilityBattle, AToyCarWithNoTargetDrivesForwardAndGoesOffOnItsFuse)

@@ -1,6 +1,7 @@
 #include "Scripts/Game/Abilities/AbilityTemplates.h"
 
 #include "Generated/LayerIds.h"
+#include "Scripts/Game/Abilities/AbilityBehaviours/AbilityDeviceVisual.h"
 #include "Scripts/Game/Abilities/AbilityBehaviours/DestroyWhenRetired.h"
 #include "Scripts/Game/Abilities/AbilityBehaviours/ExplosiveToyCar.h"
 #include "Scripts/Game/Abilities/AbilityBehaviours/FlyingDrone.h"
@@ -234,6 +235,22 @@ void BuildBomb(engine::GameObject& object, const engine::AssetReader& reader)
     AddLifeTime(object, reader, false);
 }
 
+// The low-poly model a window shows for the object ("model"); none without the field.
+void AddModel(engine::GameObject& object, const engine::AssetReader& reader)
+{
+    std::string model;
+    if (!reader.Read("model", model, false))
+    {
+        return;
+    }
+    if (!AbilityDeviceVisual::IsKnownModel(model))
+    {
+        reader.Error("model", fmt::format("names no model ('{}'); the object shows no model", model));
+        return;
+    }
+    object.AddComponent<AbilityDeviceVisual>()->model = model;
+}
+
 engine::GameObject* Build(const std::string& path)
 {
     const AbilityTemplateSettings* settings = engine::Assets::Load<AbilityTemplateSettings>(path);
@@ -269,6 +286,7 @@ engine::GameObject* Build(const std::string& path)
         }
         BuildVisual(*object, reader);
     }
+    AddModel(*object, reader);
     return object;
 }
 } // namespace
