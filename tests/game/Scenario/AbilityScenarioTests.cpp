@@ -163,8 +163,9 @@ TEST_F(AbilityBattle, TheAreaShotHitsTheConeWithinItsReach)
     { return start + engine::Quaternion::AngleAxis(degrees, engine::Vector3::Up()) * aim * distance; };
     const float reach = shot->radius;
     TestZombie* ahead = Zombie("Ahead", along(0.0f, reach * 0.6f));
-    TestZombie* inCone = Zombie("In the cone", along(40.0f, reach * 0.6f));
-    TestZombie* outside = Zombie("Outside the cone", along(50.0f, reach * 0.6f));
+    // Near enough that the cone's edges still lie on the road.
+    TestZombie* inCone = Zombie("In the cone", along(40.0f, reach * 0.4f));
+    TestZombie* outside = Zombie("Outside the cone", along(50.0f, reach * 0.4f));
     TestZombie* far = Zombie("Beyond the reach", along(0.0f, reach + 0.5f));
     TestZombie* bystander = Zombie("Not of the horde", along(-10.0f, reach * 0.5f), false);
     RunFrames(2);
