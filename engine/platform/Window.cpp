@@ -222,6 +222,10 @@ int Window::Run(const WindowRunConfig& config)
         last = SDL_GetPerformanceCounter();
     };
 
+    if (config.frames && *config.frames <= 0)
+    {
+        running = false;
+    }
     while (running)
     {
         // devices: SdlInput.BeginFrame()
