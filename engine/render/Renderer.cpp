@@ -416,6 +416,7 @@ struct Renderer::Impl
 {
     bool gles = true;
     bool ready = false;
+    bool software = false;
     std::uint64_t frame = 0;
     DrawList drawList;
 
@@ -734,7 +735,8 @@ struct Renderer::Impl
         }
         GLint maxSamples = 0;
         gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        int wanted = std::min(4, static_cast<int>(maxSamples));
+        // A software rasteriser pays for every sample on the CPU: it draws twice as fast without.
+        int wanted = software ? 0 : std::min(4, static_cast<int>(maxSamples));
         if (wanted > 0 && MakeSceneTargets(width, height, wanted))
         {
             return;
@@ -1051,6 +1053,15 @@ bool Renderer::Initialize(gl::ProcLoader loader, bool gles, std::string& problem
     }
     state.MakeQuadArrays();
     state.ready = true;
+    std::string name = Description();
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "SwiftShader"})
+    {
+        state.software = state.software || name.find(rasteriser) != std::string::npos;
+    }
+    if (state.software)
+    {
+        Log::Info("render", "software GL ({}): drawing without multisampling", name);
+    }
     return true;
 }
 
