@@ -233,6 +233,10 @@ int Window::Run(const WindowRunConfig& config)
         last = SDL_GetPerformanceCounter();
     };
 
+    if (config.frames && *config.frames <= 0)
+    {
+        running = false;
+    }
     while (running)
     {
         SdlInput::BeginFrame();

@@ -94,6 +94,7 @@ void RenderPalette::Read(AssetReader& reader)
     ReadNonNegative(reader, "lightIntensity", palette.lightIntensity);
     ReadColor(reader, "ambientSky", palette.ambientSky);
     ReadColor(reader, "ambientGround", palette.ambientGround);
+    ReadNonNegative(reader, "rimLight", palette.rimLight);
     ReadColor(reader, "shadowColor", palette.shadowColor);
     ReadNonNegative(reader, "shadowOpacity", palette.shadowOpacity);
 }

@@ -38,6 +38,8 @@ struct Palette
     // Ambient light from above and from below (hemisphere).
     Color ambientSky{0.50f, 0.56f, 0.66f, 1.0f};
     Color ambientGround{0.30f, 0.28f, 0.24f, 1.0f};
+    // Sky light added on the edges of meshes that turn away from the camera, 0 (none) to about 1.
+    float rimLight = 0.35f;
     // Blob shadows under characters and props.
     Color shadowColor{0.05f, 0.07f, 0.10f, 1.0f};
     float shadowOpacity = 0.45f;

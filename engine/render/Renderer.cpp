@@ -78,10 +78,15 @@ constexpr const char* MeshFragmentShader = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+uniform float uRim;
 out vec4 fragColor;
 void main()
 {
-    fragColor = vec4(Shade(vColor.rgb, vNormal, vWorld), vColor.a);
+    vec3 color = Shade(vColor.rgb, vNormal, vWorld);
+    // A touch of sky light on the edges facing away from the camera lifts figures off the road.
+    float facing = max(dot(normalize(vNormal), normalize(uCameraPosition - vWorld)), 0.0);
+    color += uAmbientSky * uRim * pow(1.0 - facing, 3.0) * (1.0 - FogAmount(vWorld));
+    fragColor = vec4(color, vColor.a);
 }
 )";
 
@@ -93,6 +98,16 @@ void main()
     vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     vScreen = corner * 2.0 - 1.0;
     gl_Position = vec4(vScreen, 0.0, 1.0);
+}
+)";
+
+constexpr const char* SkyVertex = R"(
+out vec2 vScreen;
+void main()
+{
+    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vScreen = corner * 2.0 - 1.0;
+    gl_Position = vec4(vScreen, 1.0, 1.0);
 }
 )";
 
@@ -411,6 +426,7 @@ struct Renderer::Impl
 {
     bool gles = true;
     bool ready = false;
+    bool software = false;
     std::uint64_t frame = 0;
     DrawList drawList;
 
@@ -729,7 +745,8 @@ struct Renderer::Impl
         }
         GLint maxSamples = 0;
         gl::GetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-        int wanted = std::min(4, static_cast<int>(maxSamples));
+        // A software rasteriser pays for every sample on the CPU: it draws twice as fast without.
+        int wanted = software ? 0 : std::min(4, static_cast<int>(maxSamples));
         if (wanted > 0 && MakeSceneTargets(width, height, wanted))
         {
             return;
@@ -783,9 +800,11 @@ struct Renderer::Impl
         program.Set("uCameraPosition", view.position);
     }
 
+    // The sky lies on the far plane and fills only what nothing nearer covered.
     void DrawSky(const Palette& palette, const View& view)
     {
-        gl::Disable(GL_DEPTH_TEST);
+        gl::Enable(GL_DEPTH_TEST);
+        gl::DepthFunc(GL_LEQUAL);
         gl::DepthMask(GL_FALSE);
         gl::UseProgram(sky.id);
         SetLighting(sky, palette, view);
@@ -799,13 +818,49 @@ struct Renderer::Impl
         stats->drawCalls++;
     }
 
+    void DrawMeshes(const Palette& palette, const View& view, bool transparent)
+    {
+        bool started = false;
+        for (const MeshBatch& batch : drawList.Batches())
+        {
+            if (batch.transparent != transparent)
+            {
+                continue;
+            }
+            if (!started)
+            {
+                gl::UseProgram(mesh.id);
+                SetLighting(mesh, palette, view);
+                mesh.Set("uViewProjection", view.viewProjection);
+                mesh.Set("uRim", palette.rimLight);
+                started = true;
+            }
+            GpuMesh& gpu = Upload(*batch.mesh);
+            gl::BindVertexArray(gpu.vertexArray);
+            gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+            auto base = static_cast<std::size_t>(batch.first) * sizeof(MeshInstance);
+            constexpr GLsizei stride = sizeof(MeshInstance);
+            for (GLuint column = 0; column < 4; ++column)
+            {
+                gl::VertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, stride,
+                                        reinterpret_cast<const void*>(base + column * 4 * sizeof(float)));
+            }
+            gl::VertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
+                                    reinterpret_cast<const void*>(base + offsetof(MeshInstance, tint)));
+            gl::DrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                                      static_cast<GLsizei>(batch.count));
+            stats->drawCalls++;
+        }
+    }
+
+    // Nearest first: opaque meshes, then the ground and the sky only where they still show, so
+    // hidden pixels are never shaded (it matters most on software GL). Then what blends.
     void DrawScene(const Palette& palette, const View& view)
     {
-        DrawSky(palette, view);
-
         gl::Enable(GL_DEPTH_TEST);
         gl::DepthFunc(GL_LEQUAL);
         gl::DepthMask(GL_TRUE);
+        DrawMeshes(palette, view, false);
 
         gl::UseProgram(ground.id);
         SetLighting(ground, palette, view);
@@ -819,39 +874,7 @@ struct Renderer::Impl
         gl::DrawArrays(GL_TRIANGLES, 0, 6);
         stats->drawCalls++;
 
-        if (!drawList.Batches().empty())
-        {
-            bool blending = false;
-            gl::UseProgram(mesh.id);
-            SetLighting(mesh, palette, view);
-            mesh.Set("uViewProjection", view.viewProjection);
-            for (const MeshBatch& batch : drawList.Batches())
-            {
-                if (batch.transparent && !blending)
-                {
-                    // Fading renderers blend over everything opaque and hide nothing behind them.
-                    gl::Enable(GL_BLEND);
-                    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-                    gl::DepthMask(GL_FALSE);
-                    blending = true;
-                }
-                GpuMesh& gpu = Upload(*batch.mesh);
-                gl::BindVertexArray(gpu.vertexArray);
-                gl::BindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-                auto base = static_cast<std::size_t>(batch.first) * sizeof(MeshInstance);
-                constexpr GLsizei stride = sizeof(MeshInstance);
-                for (GLuint column = 0; column < 4; ++column)
-                {
-                    gl::VertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, stride,
-                                            reinterpret_cast<const void*>(base + column * 4 * sizeof(float)));
-                }
-                gl::VertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride,
-                                        reinterpret_cast<const void*>(base + offsetof(MeshInstance, tint)));
-                gl::DrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
-                                          static_cast<GLsizei>(batch.count));
-                stats->drawCalls++;
-            }
-        }
+        DrawSky(palette, view);
 
         gl::Enable(GL_BLEND);
         gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -870,6 +893,8 @@ struct Renderer::Impl
             stats->drawCalls++;
             gl::Disable(GL_POLYGON_OFFSET_FILL);
         }
+        // Fading renderers blend over everything opaque and hide nothing behind them.
+        DrawMeshes(palette, view, true);
         if (!drawList.Particles().empty())
         {
             gl::UseProgram(particle.id);
@@ -1027,7 +1052,7 @@ bool Renderer::Initialize(gl::ProcLoader loader, bool gles, std::string& problem
     };
     const Pass passes[] = {
         {state.mesh, "mesh", MeshVertexShader, MeshFragmentShader, true},
-        {state.sky, "sky", FullScreenVertex, SkyFragment, true},
+        {state.sky, "sky", SkyVertex, SkyFragment, true},
         {state.ground, "ground", GroundVertex, GroundFragment, true},
         {state.shadow, "shadow", ShadowVertex, ShadowFragment, true},
         {state.particle, "particle", ParticleVertex, ParticleFragment, true},
@@ -1045,6 +1070,15 @@ bool Renderer::Initialize(gl::ProcLoader loader, bool gles, std::string& problem
     }
     state.MakeQuadArrays();
     state.ready = true;
+    std::string name = Description();
+    for (const char* rasteriser : {"llvmpipe", "softpipe", "SwiftShader"})
+    {
+        state.software = state.software || name.find(rasteriser) != std::string::npos;
+    }
+    if (state.software)
+    {
+        Log::Info("render", "software GL ({}): drawing without multisampling", name);
+    }
     return true;
 }
 
@@ -1135,6 +1169,7 @@ void Renderer::RenderFrame(int drawableWidth, int drawableHeight)
     {
         // Nothing to look through: the sky alone, seen level.
         state.DrawSky(palette, View{});
+        gl::Disable(GL_DEPTH_TEST);
     }
     if (state.samples > 0)
     {

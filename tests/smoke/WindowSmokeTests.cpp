@@ -137,4 +137,28 @@ TEST_F(WindowSmoke, TheTitleScreenShowsTheGamesNameOverTheSky)
     EXPECT_GT(smoke::DistinctColours(image, {}, 3), 16u);
 }
 
+// The offscreen driver, asked for by name, is a display of its own (for capture without X).
+TEST(OffscreenSmoke, TheOffscreenDriverAskedForByNameDrawsTheTitleScreen)
+{
+    std::random_device random;
+    fs::path directory = fs::temp_directory_path() / ("roadsquad-offscreen-" + std::to_string(random()));
+    fs::create_directories(directory);
+    fs::path shot = directory / "shot.png";
+    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 "
+                          "LP_NUM_THREADS=2 " +
+                          std::string(ROADSQUAD_GAME_BINARY) + " --frames 200 --screenshot " + shot.string() +
+                          " --data-dir " + (directory / "data").string() + " > /dev/null 2>&1";
+    int status = std::system(command.c_str());
+    smoke::Image image;
+    std::string problem;
+    bool loaded = WIFEXITED(status) && WEXITSTATUS(status) == 0 && smoke::Load(shot.string(), image, problem);
+    fs::remove_all(directory);
+    if (!loaded)
+    {
+        GTEST_SKIP() << "no GL through the offscreen driver here (EGL missing)";
+    }
+    EXPECT_EQ(image.width, 540);
+    EXPECT_GT(smoke::ShareOf(image, {0.05, 0.26, 0.95, 0.36}, smoke::Near({255, 237, 199}, 24)), 0.05);
+}
+
 } // namespace

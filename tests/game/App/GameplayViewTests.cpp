@@ -1,7 +1,9 @@
 // The battle as the window shows it: the main camera keeps its viewpoint above the road through
-// the shakes of shots and explosions.
+// the shakes of shots and explosions, and the screen takes the palette of the place on it and the
+// fade of the scene loads.
 
 #include "Game.h"
+#include "Presentation.h"
 #include "Scripts/Game/Cameras/ShakeManager.h"
 #include "Scripts/Game/Level_Generation/LevelManager.h"
 #include "Simulation/BattleSimulation.h"
@@ -10,9 +12,13 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderPalette.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Renderer.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace
@@ -64,6 +70,39 @@ TEST_F(GameplayView, AShakeLeavesTheBattleCameraAtItsViewpoint)
         engine::World::Frame(1.0f / 60.0f);
         EXPECT_NEAR(camera->GetTransform().Position().y, height, 1.5f) << "frame " << frame << " of the shake";
     }
+}
+
+TEST_F(GameplayView, TheScreenTakesEachPlacesPaletteAndFollowsTheFadeOverSceneLoads)
+{
+    const engine::RenderStats stats;
+    auto update = [&] { roadsquad::Presentation::Update(false, stats, 60.0f); };
+    RunUntil("Main Menu", 300);
+    for (int i = 0; i < 60; ++i)
+    {
+        engine::World::Frame(1.0f / 60.0f); // the fade-out after the load
+    }
+    update();
+    EXPECT_EQ(engine::RenderSettings::CurrentPalette().skyTop, engine::RenderPalette::LoadNamed("Menu").skyTop);
+    EXPECT_FLOAT_EQ(engine::RenderSettings::ScreenFade(), 0.0f);
+
+    std::string problem;
+    ASSERT_TRUE(game::BattleSimulation::StartLevel(game::BattleSimulation::LevelPath(12), problem)) << problem;
+    float darkest = 0.0f;
+    for (int i = 0; i < 300 && engine::SceneManager::ActiveScene().name != "Gameplay"; ++i)
+    {
+        engine::World::Frame(1.0f / 60.0f);
+        update();
+        darkest = std::max(darkest, engine::RenderSettings::ScreenFade());
+    }
+    EXPECT_FLOAT_EQ(darkest, 1.0f) << "the load happens behind a covered screen";
+    RunUntil("Gameplay", 300);
+    for (int i = 0; i < 60; ++i)
+    {
+        engine::World::Frame(1.0f / 60.0f);
+    }
+    update();
+    EXPECT_EQ(engine::RenderSettings::CurrentPalette().skyTop, engine::RenderPalette::LoadNamed("City").skyTop);
+    EXPECT_FLOAT_EQ(engine::RenderSettings::ScreenFade(), 0.0f);
 }
 
 } // namespace
