@@ -18,6 +18,11 @@ foreach(lib Recast Detour DetourCrowd)
   set_target_properties(recast::${lib} PROPERTIES IMPORTED_LOCATION ${${lib}_LIB}
                         INTERFACE_INCLUDE_DIRECTORIES ${RECAST_INCLUDE_DIR})
 endforeach()
+# The window: SDL2 with GL functions loaded through it (ES 3 headers only; nothing links libGL).
+find_package(SDL2 REQUIRED CONFIG)
+find_path(GLES3_INCLUDE_DIR GLES3/gl3.h REQUIRED)
+# stb: libstb.so holds the implementations; the headers sit in their own include folder.
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 if(ROADSQUAD_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

@@ -25,10 +25,14 @@
 #include "Scripts/Game/SFX/SFXSettings.h"
 #include "Scripts/Game/SFX/SoundRecipe.h"
 #include "Scripts/Scenes/GameTemplates.h"
+#include "Scripts/Game/Visuals/LocationVisualSettings.h"
+#include "Scripts/Game/Characters/Units/UnitSkin.h"
 #include "Scripts/Scenes/GameplaySceneSettings.h"
 #include "Scripts/Scenes/Scenes.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderPalette.h"
 
 #include <mutex>
 
@@ -64,6 +68,10 @@ void Game::RegisterContent()
                        engine::Assets::RegisterType<UnitBaseSettings>();
                        engine::Assets::RegisterType<ZombieSettings>();
                        engine::Assets::RegisterType<EnemySpawnerSettings>();
+                       engine::Assets::RegisterType<UnitSkin>();
+                       engine::Assets::RegisterType<LocationVisualSettings>();
+                       engine::Assets::RegisterType<engine::RenderPalette>();
+                       engine::Assets::RegisterType<engine::PostProcessProfile>();
                    });
     Scenes::Register();
     GameTemplates::Register();

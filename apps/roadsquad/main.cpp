@@ -1,20 +1,27 @@
-// roadsquad: the game. Until the window backend lands, it runs headless only.
+// roadsquad: the game. Opens the window and boots into the menu; `--level N` starts a battle at
+// once; `--headless` runs the same frames without a window.
 
+#include "AppOptions.h"
 #include "Game.h"
+#include "LevelStart.h"
+#include "Presentation.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/platform/Display.h"
 #include "engine/platform/Platform.h"
+#include "engine/platform/Window.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/save/SaveStorage.h"
 
-#include <charconv>
-#include <cmath>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #ifndef ROADSQUAD_DEFAULT_ASSETS_DIR
 #define ROADSQUAD_DEFAULT_ASSETS_DIR "assets/Resources"
@@ -23,139 +30,74 @@
 namespace
 {
 
-constexpr const char* Usage = R"(Road Squad
-
-usage: roadsquad [options]
-
-  --headless         run without a window, sound or GL (virtual time: fast and repeatable)
-  --frames N         stop after N frames (headless; default: run until the game quits)
-  --step SECONDS     seconds per frame on both clocks in headless runs (default 1/60)
-  --data-dir DIR     where saves and the log live (default: $XDG_DATA_HOME/roadsquad or
-                     ~/.local/share/roadsquad)
-  --assets DIR       the resource tree (default: the one this build was made from)
-  --help             show this text
-)";
-
-struct Options
+// Frames per second over the last half second, for the info line.
+class FrameRateMeter
 {
-    bool headless = false;
-    std::optional<long> frames;
-    float step = 1.0f / 60.0f;
-    std::string dataDirectory;
-    std::string assetsDirectory = ROADSQUAD_DEFAULT_ASSETS_DIR;
-    bool help = false;
-};
-
-int Fail(const std::string& problem)
-{
-    std::fprintf(stderr, "roadsquad: %s (see roadsquad --help)\n", problem.c_str());
-    return 2;
-}
-
-template <class T> bool ParseNumber(std::string_view text, T& out)
-{
-    const char* end = text.data() + text.size();
-    auto [ptr, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && ptr == end;
-}
-
-// Returns an exit code when parsing ends the program.
-std::optional<int> Parse(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i < argc; ++i)
+public:
+    float Tick()
     {
-        std::string_view flag = argv[i];
-        auto value = [&](std::string_view& out) -> bool
+        auto now = std::chrono::steady_clock::now();
+        ++frames;
+        double seconds = std::chrono::duration<double>(now - since).count();
+        if (seconds >= 0.5)
         {
-            if (i + 1 >= argc)
-            {
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        std::string_view text;
-        if (flag == "--help" || flag == "-h")
-        {
-            options.help = true;
+            rate = static_cast<float>(frames / seconds);
+            frames = 0;
+            since = now;
         }
-        else if (flag == "--headless")
-        {
-            options.headless = true;
-        }
-        else if (flag == "--frames")
-        {
-            long frames = 0;
-            if (!value(text))
-            {
-                return Fail("--frames needs a number of frames");
-            }
-            if (!ParseNumber(text, frames) || frames < 0)
-            {
-                return Fail("--frames takes a whole number of frames, 0 or more, not \"" + std::string(text) + "\"");
-            }
-            options.frames = frames;
-        }
-        else if (flag == "--step")
-        {
-            float step = 0.0f;
-            if (!value(text))
-            {
-                return Fail("--step needs a number of seconds");
-            }
-            if (!ParseNumber(text, step) || !std::isfinite(step) || step <= 0.0f || step > 1.0f)
-            {
-                return Fail("--step takes seconds per frame above 0 and at most 1, not \"" + std::string(text) + "\"");
-            }
-            options.step = step;
-        }
-        else if (flag == "--data-dir")
-        {
-            if (!value(text) || text.empty())
-            {
-                return Fail("--data-dir needs a directory");
-            }
-            options.dataDirectory = std::string(text);
-        }
-        else if (flag == "--assets")
-        {
-            if (!value(text) || text.empty())
-            {
-                return Fail("--assets needs a directory");
-            }
-            options.assetsDirectory = std::string(text);
-        }
-        else
-        {
-            return Fail("unknown option \"" + std::string(flag) + "\"");
-        }
+        return rate;
     }
-    return std::nullopt;
-}
+
+private:
+    std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
+    int frames = 0;
+    float rate = 0.0f;
+};
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    Options options;
-    if (std::optional<int> exitCode = Parse(argc, argv, options))
+    std::vector<std::string_view> arguments(argv + 1, argv + argc);
+    roadsquad::ParseResult parsed = roadsquad::ParseArguments(arguments, ROADSQUAD_DEFAULT_ASSETS_DIR);
+    if (!parsed.Ok())
     {
-        return *exitCode;
+        std::fprintf(stderr, "%s\n", parsed.error.c_str());
+        return 2;
     }
+    const roadsquad::AppOptions& options = parsed.options;
     if (options.help)
     {
-        std::fputs(Usage, stdout);
+        std::fputs(roadsquad::Usage, stdout);
         return 0;
-    }
-    if (!options.headless)
-    {
-        std::fprintf(stderr, "roadsquad: this build has no window yet; start it with --headless "
-                             "(for example: ./run --headless --frames 120)\n");
-        return 1;
     }
     if (!std::filesystem::is_directory(options.assetsDirectory))
     {
-        return Fail("the resource tree \"" + options.assetsDirectory + "\" does not exist");
+        std::fprintf(stderr, "roadsquad: the resource tree \"%s\" does not exist (see roadsquad --help)\n",
+                     options.assetsDirectory.c_str());
+        return 2;
+    }
+
+    // The window comes first: without a display there is nothing else to do.
+    std::unique_ptr<engine::Window> window;
+    if (!options.headless)
+    {
+        std::string problem;
+        bool noDisplay = false;
+        window = engine::Window::Open(engine::WindowSettings{}, problem, noDisplay);
+        if (!window)
+        {
+            if (noDisplay)
+            {
+                std::fprintf(stderr, "%s\n", engine::Display::NoDisplayMessage("roadsquad").c_str());
+            }
+            else
+            {
+                std::fprintf(stderr, "roadsquad: the window cannot be opened: %s; run it with --headless\n",
+                             problem.c_str());
+            }
+            return 1;
+        }
     }
 
     std::string dataDirectory =
@@ -173,7 +115,8 @@ int main(int argc, char** argv)
     {
         engine::Log::Warning("app", "cannot write the log file {}; logging to stderr only", logPath);
     }
-    engine::Log::Info("app", "Road Squad starting (headless); data in {}", dataDirectory);
+    engine::Log::Info("app", "Road Squad starting ({}); data in {}",
+                      window ? window->Description() : std::string("headless"), dataDirectory);
 
     engine::Assets::SetRoot(options.assetsDirectory);
     std::string savePath = (std::filesystem::path(dataDirectory) / "save.db").string();
@@ -186,14 +129,38 @@ int main(int argc, char** argv)
         engine::Log::Error("app", "saves cannot be stored in {}; progress of this run will not be kept", savePath);
     }
 
+    // Visual-only work (posing, draw lists) is on from the first object when a window shows it.
+    engine::RenderWorld::SetPresenting(window != nullptr);
     game::Game::RegisterContent();
     game::Game::Launch();
-    engine::HeadlessRunConfig config;
-    config.frames = options.frames;
-    config.step = options.step;
-    int exitCode = engine::Platform::RunHeadless(config);
+    if (options.level)
+    {
+        roadsquad::LevelStart::Request(*options.level);
+    }
+
+    int exitCode = 0;
+    if (window)
+    {
+        FrameRateMeter meter;
+        engine::WindowRunConfig config;
+        config.frames = options.frames;
+        config.screenshotPath = options.screenshotPath;
+        engine::Window* shown = window.get();
+        bool info = options.info;
+        config.beforeDraw = [shown, info, &meter]
+        { roadsquad::Presentation::Update(info, shown->GetRenderer().Stats(), meter.Tick()); };
+        exitCode = window->Run(config);
+    }
+    else
+    {
+        engine::HeadlessRunConfig config;
+        config.frames = options.frames;
+        config.step = options.step;
+        exitCode = engine::Platform::RunHeadless(config);
+    }
     engine::Log::Info("app", "Road Squad stopped after {} frames", engine::Time::FrameCount());
     engine::World::Reset();
+    window.reset();
     engine::Log::Flush();
     return exitCode;
 }

@@ -66,14 +66,11 @@ public:
 
     void Add(const Listener& listener)
     {
-        auto next = std::make_shared<List>();
-        if (listeners)
+        if (!Editable())
         {
-            next->reserve(listeners->size() + 1);
-            *next = *listeners;
+            listeners = Copy(listeners ? listeners->size() + 1 : 1);
         }
-        next->push_back(listener);
-        listeners = std::move(next);
+        listeners->push_back(listener);
     }
     template <auto Method, class T> void Add(T* target) { Add(Listener::template Bind<Method>(target)); }
 
@@ -89,9 +86,12 @@ public:
         {
             return;
         }
-        auto next = std::make_shared<List>(*listeners);
-        next->erase(next->begin() + (std::distance(found, listeners->rend()) - 1));
-        listeners = next->empty() ? nullptr : std::move(next);
+        const auto index = std::distance(found, listeners->rend()) - 1;
+        if (!Editable())
+        {
+            listeners = Copy(listeners->size());
+        }
+        listeners->erase(listeners->begin() + index);
     }
     template <auto Method, class T> void Remove(T* target) { Remove(Listener::template Bind<Method>(target)); }
 
@@ -109,12 +109,32 @@ public:
     }
     void operator()(Args... args) const { Invoke(args...); }
 
-    bool Empty() const { return !listeners; }
+    bool Empty() const { return !listeners || listeners->empty(); }
     std::size_t Count() const { return listeners ? listeners->size() : 0; }
     void Clear() { listeners.reset(); }
 
 private:
-    std::shared_ptr<const List> listeners;
+    // The list changes in place unless a delivery in progress holds it, which then goes on over
+    // the list as it was (so adding and removing listeners costs no allocation in steady play).
+    bool Editable() const { return listeners && listeners.use_count() == 1; }
+
+    // A copy as roomy as the list it replaces, so that it does not have to grow again.
+    std::shared_ptr<List> Copy(std::size_t room) const
+    {
+        auto next = std::make_shared<List>();
+        if (listeners)
+        {
+            next->reserve(std::max(room, listeners->capacity()));
+            next->assign(listeners->begin(), listeners->end());
+        }
+        else
+        {
+            next->reserve(room);
+        }
+        return next;
+    }
+
+    std::shared_ptr<List> listeners;
 };
 
 } // namespace engine

@@ -9,6 +9,8 @@
 // All waits are resumed on the main thread; game time waits follow the time scale, real time waits
 // do not (in headless runs both clocks advance by the fixed step).
 
+#include "engine/core/BlockPool.h"
+
 #include <coroutine>
 #include <cstdint>
 #include <functional>
@@ -51,6 +53,10 @@ public:
         std::uint64_t readyFrame = 0;
         std::function<bool()> condition;
         RoutineHandle awaited;
+
+        // Routine frames come and go all through a battle: they are kept in the block pool.
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* frame) noexcept { BlockPool::Free(frame); }
 
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

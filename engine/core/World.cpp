@@ -111,7 +111,8 @@ void WorldAccess::CollectStoppedRoutines()
 {
     auto& routines = Data().routines;
     // Destroying a frame runs its destructors, which may stop other routines: collect first.
-    std::vector<Routine::Handle> finished;
+    std::vector<Routine::Handle>& finished = Data().finishedRoutines;
+    finished.clear();
     for (RoutineEntry& entry : routines)
     {
         if (entry.stopped && !entry.running && entry.coroutine)
@@ -123,10 +124,13 @@ void WorldAccess::CollectStoppedRoutines()
     routines.erase(std::remove_if(routines.begin(), routines.end(),
                                   [](const RoutineEntry& entry) { return entry.stopped && !entry.running; }),
                    routines.end());
-    for (Routine::Handle handle : finished)
+    // By index: a destructor may stop routines (they are collected next time).
+    for (std::size_t i = 0; i < Data().finishedRoutines.size(); ++i)
     {
+        Routine::Handle handle = Data().finishedRoutines[i];
         handle.destroy();
     }
+    Data().finishedRoutines.clear();
 }
 
 void WorldAccess::RunRoutines()
@@ -348,15 +352,20 @@ void WorldAccess::ActivateRecursive(GameObject& object)
         return;
     }
     AwakeAndEnable(object);
-    std::vector<Transform*> children = object.transform.Children();
-    for (Transform* child : children)
+    // A copy of the children: a step may re-parent or create some.
+    std::vector<Transform*>& children = Data().activationChildren;
+    const std::size_t base = children.size();
+    children.insert(children.end(), object.transform.Children().begin(), object.transform.Children().end());
+    const std::size_t end = children.size();
+    for (std::size_t i = base; i < end; ++i)
     {
-        GameObject& childObject = child->GetGameObject();
+        GameObject& childObject = Data().activationChildren[i]->GetGameObject();
         if (childObject.ActiveSelf())
         {
             ActivateRecursive(childObject);
         }
     }
+    Data().activationChildren.resize(base);
 }
 
 WorldData& Data()
@@ -420,7 +429,8 @@ void WorldAccess::RunCreationSteps(const ObjectRef<Behaviour>& ref)
 void WorldAccess::AwakeAndEnable(GameObject& object)
 {
     // By handle: a step may add, destroy or deactivate components of this object.
-    std::vector<ObjectRef<Behaviour>> behaviours;
+    std::vector<ObjectRef<Behaviour>>& behaviours = Data().activationBehaviours;
+    const std::size_t base = behaviours.size();
     for (const auto& component : object.components)
     {
         if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
@@ -428,10 +438,14 @@ void WorldAccess::AwakeAndEnable(GameObject& object)
             behaviours.emplace_back(behaviour);
         }
     }
-    for (const ObjectRef<Behaviour>& behaviour : behaviours)
+    const std::size_t end = behaviours.size();
+    for (std::size_t i = base; i < end; ++i)
     {
+        // Copied out: a step may activate other objects, which grows the stack.
+        const ObjectRef<Behaviour> behaviour = Data().activationBehaviours[i];
         RunCreationSteps(behaviour);
     }
+    Data().activationBehaviours.resize(base);
 }
 
 void WorldAccess::CollectActiveSubtree(GameObject& object, std::vector<GameObject*>& out)
@@ -516,15 +530,19 @@ void WorldAccess::PropagateActivation(GameObject& object, bool active)
             CallDisable(*behaviour);
         }
     }
-    std::vector<Transform*> children = object.transform.Children();
-    for (Transform* child : children)
+    std::vector<Transform*>& children = Data().activationChildren;
+    const std::size_t base = children.size();
+    children.insert(children.end(), object.transform.Children().begin(), object.transform.Children().end());
+    const std::size_t end = children.size();
+    for (std::size_t i = base; i < end; ++i)
     {
-        GameObject& childObject = child->GetGameObject();
+        GameObject& childObject = Data().activationChildren[i]->GetGameObject();
         if (childObject.ActiveSelf())
         {
             PropagateActivation(childObject, false);
         }
     }
+    Data().activationChildren.resize(base);
 }
 
 void WorldAccess::CallEnable(Behaviour& behaviour)

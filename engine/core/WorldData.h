@@ -72,6 +72,11 @@ struct WorldData
     bool gameObjectHoles = false;
     std::vector<Behaviour*> behaviours; // creation order; null holes compacted at end of frame
     bool behaviourHoles = false;
+    // Scratch stacks for (de)activating a hierarchy: each call works on its own segment at the top,
+    // so pooled objects switching on and off allocate nothing once these have grown.
+    std::vector<ObjectRef<Behaviour>> activationBehaviours;
+    std::vector<Transform*> activationChildren;
+    std::vector<Routine::Handle> finishedRoutines;
 
     std::vector<ObjectRef<Behaviour>> pendingStarts;
     std::vector<ObjectRef<Object>> destroyQueue;

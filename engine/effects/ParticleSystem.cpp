@@ -265,8 +265,22 @@ void ParticleSystem::Update()
     Simulate(unscaledTime ? Time::UnscaledDeltaTime() : Time::DeltaTime());
 }
 
+namespace
+{
+struct EnabledParticleSystems
+{
+    std::vector<ParticleSystem*> systems;
+};
+} // namespace
+
+const std::vector<ParticleSystem*>& ParticleSystem::EnabledSystems()
+{
+    return WorldState<EnabledParticleSystems>::Get().systems;
+}
+
 void ParticleSystem::OnEnable()
 {
+    WorldState<EnabledParticleSystems>::Get().systems.push_back(this);
     if (playOnAwake)
     {
         PlaySelf();
@@ -277,6 +291,12 @@ void ParticleSystem::OnDisable()
 {
     // An inactive effect shows nothing; a pooled one starts clean when it is used again.
     StopSelf(true);
+    auto& systems = WorldState<EnabledParticleSystems>::Get().systems;
+    auto found = std::find(systems.begin(), systems.end(), this);
+    if (found != systems.end())
+    {
+        systems.erase(found);
+    }
 }
 
 } // namespace engine

@@ -96,6 +96,8 @@ public:
 
     // The world's stream for particle draws.
     static Random& RandomStream();
+    // Enabled systems of active objects, in the order they were enabled: what the window draws.
+    static const std::vector<ParticleSystem*>& EnabledSystems();
 
 protected:
     void OnEnable() override;

@@ -4,6 +4,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/physics/PhysicsMemory.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,6 +210,7 @@ PhysicsWorld* PhysicsWorld::Existing()
 
 PhysicsWorld::PhysicsWorld()
 {
+    InstallPhysicsAllocator();
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize = ManifoldPoolSize;
     info.m_defaultMaxCollisionAlgorithmPoolSize = AlgorithmPoolSize;

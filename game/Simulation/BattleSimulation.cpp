@@ -10,6 +10,7 @@
 #include "Scripts/Game/Characters/Units/UnitUpgradeSettings.h"
 #include "Scripts/Game/Level_Generation/LevelManager.h"
 #include "Scripts/Game/Level_Generation/LevelSettings.h"
+#include "Scripts/UI/Main_Menu/Team_Selection/TeamChecker.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -58,6 +59,18 @@ void UpgradeTeam(int level)
             }
         }
     }
+}
+
+LevelSettings* FindLevel(const std::string& path)
+{
+    for (LevelSettings* candidate : LevelManager::levelSettings())
+    {
+        if (candidate->path == path)
+        {
+            return candidate;
+        }
+    }
+    return nullptr;
 }
 
 bool SetTeam(const std::vector<std::string>& team, std::string& problem)
@@ -113,6 +126,24 @@ std::string BattleSimulation::LevelPath(int number)
     return "Level Settings/Location " + std::to_string(location) + "/Level " + std::to_string(level);
 }
 
+bool BattleSimulation::StartLevel(const std::string& levelPath, std::string& problem)
+{
+    LevelSettings* level = FindLevel(levelPath);
+    if (!level)
+    {
+        problem = "no level record \"" + levelPath + "\"";
+        return false;
+    }
+    if (!TeamChecker::IsTeamReady())
+    {
+        problem = "no unit is selected for the battle";
+        return false;
+    }
+    LevelManager::SelectLevel(level);
+    LevelManager::LoadScene(SceneType::Game);
+    return true;
+}
+
 void BattleSimulation::RecordKill()
 {
     engine::WorldState<Statistics>::Get().kills++;
@@ -143,15 +174,7 @@ BattleResult BattleSimulation::Run(const BattleRequest& request)
         engine::World::Frame(request.step);
     }
 
-    LevelSettings* level = nullptr;
-    for (LevelSettings* candidate : LevelManager::levelSettings())
-    {
-        if (candidate->path == request.level)
-        {
-            level = candidate;
-        }
-    }
-    if (!level)
+    if (!FindLevel(request.level))
     {
         result.problem = "no level record \"" + request.level + "\"";
     }
@@ -165,13 +188,12 @@ BattleResult BattleSimulation::Run(const BattleRequest& request)
                 result.team.push_back(unit->name);
             }
         }
-        LevelManager::SelectLevel(level);
-        LevelManager::LoadScene(SceneType::Game);
-        for (int i = 0; i < 120 && engine::SceneManager::ActiveScene().name != "Gameplay"; ++i)
+        bool started = StartLevel(request.level, result.problem);
+        for (int i = 0; started && i < 120 && engine::SceneManager::ActiveScene().name != "Gameplay"; ++i)
         {
             engine::World::Frame(request.step);
         }
-        if (engine::SceneManager::ActiveScene().name != "Gameplay")
+        if (result.problem.empty() && engine::SceneManager::ActiveScene().name != "Gameplay")
         {
             result.problem = "the battle did not start";
         }

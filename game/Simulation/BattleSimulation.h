@@ -60,6 +60,10 @@ class BattleSimulation
 public:
     // The resource path of level number 1..27 in campaign order, or empty when out of range.
     static std::string LevelPath(int number);
+    // Selects the level record at `levelPath` and asks for the battle with the selected team, as the
+    // world map's play button does (the menu must be up and idle). False with a reason when there is
+    // no such level or no unit is selected.
+    static bool StartLevel(const std::string& levelPath, std::string& problem);
     // Plays one battle on the calling thread; the thread's world is reset before and after.
     static BattleResult Run(const BattleRequest& request);
 

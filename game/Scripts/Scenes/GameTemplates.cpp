@@ -2,6 +2,7 @@
 
 #include "Scripts/Game/Characters/Enemies/ZombieTemplates.h"
 #include "Scripts/Game/Characters/Units/UnitBaseTemplate.h"
+#include "Scripts/Game/Characters/Units/UnitSkin.h"
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Weapons/WeaponTemplates.h"
 #include "engine/assets/Templates.h"
@@ -16,6 +17,7 @@ void GameTemplates::Register()
     engine::Templates::Register(std::string(UnitManager::UnitBasePrefabPath), &UnitBaseTemplate::Build);
     ZombieTemplates::Register();
     WeaponTemplates::Register();
+    UnitSkin::RegisterTemplates();
 }
 
 } // namespace game

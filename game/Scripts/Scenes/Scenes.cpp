@@ -16,14 +16,17 @@
 #include "Scripts/Helpers/Boot.h"
 #include "Scripts/Helpers/FadeManager.h"
 #include "Scripts/Helpers/GameInitializer.h"
+#include "Scripts/Helpers/PostProcessHelper.h"
 #include "Scripts/Helpers/SetGameStateOnAwake.h"
 #include "Scripts/Helpers/StaticManagerResetter.h"
+#include "Scripts/UI/Main_Menu/TitleScreen.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/navigation/NavigationSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/PostProcessVolume.h"
 #include "engine/core/Scene.h"
 
 #include <string>
@@ -61,6 +64,15 @@ void Scenes::BuildMainMenu()
     {
         gameInitializer->defaultSelectedUnits.push_back(rifle);
     }
+
+    // Until the menus are built the scene is a title screen over a drifting dusk landscape.
+    engine::GameObject* title = engine::GameObject::Create("Title Screen");
+    engine::GameObject* titleCamera = engine::GameObject::Create("Main Camera", &title->transform);
+    titleCamera->tag = std::string(TagIds::MainCamera);
+    titleCamera->transform.localPosition = {0.0f, 3.0f, 0.0f};
+    titleCamera->transform.localRotation = engine::Quaternion::Euler(8.0f, 0.0f, 0.0f);
+    titleCamera->AddComponent<engine::Camera>()->fieldOfView = 60.0f;
+    title->AddComponent<TitleScreen>()->cameraObject = titleCamera;
 }
 
 void Scenes::BuildGameplay()
@@ -103,10 +115,13 @@ void Scenes::BuildGameplay()
 
     engine::GameObject* forward = engine::GameObject::Create("Camera Forward", &rig->transform);
     engine::GameObject* holder = engine::GameObject::Create("Camera Holder", &forward->transform);
-    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera", &holder->transform);
+    // The camera's offset lives on a parent: a shake moves the camera around its local origin and
+    // puts it back there, which must be the viewpoint, not the rig's feet.
+    engine::GameObject* cameraOffset = engine::GameObject::Create("Camera Offset", &holder->transform);
+    cameraOffset->transform.localPosition = settings.cameraPosition;
+    cameraOffset->transform.localRotation = engine::Quaternion::Euler(settings.cameraEulerAngles);
+    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera", &cameraOffset->transform);
     cameraObject->tag = std::string(TagIds::MainCamera);
-    cameraObject->transform.localPosition = settings.cameraPosition;
-    cameraObject->transform.localRotation = engine::Quaternion::Euler(settings.cameraEulerAngles);
     cameraObject->AddComponent<engine::Camera>()->fieldOfView = settings.cameraFieldOfView;
     forward->transform.localPosition = {0.0f, 0.0f, settings.cameraForwardDistance};
     holder->transform.localPosition = {0.0f, 0.0f, -settings.cameraForwardDistance};
@@ -121,6 +136,17 @@ void Scenes::BuildGameplay()
         point->transform.localRotation = engine::Quaternion::Euler(viewpoint.eulerAngles);
         view->points.emplace_back(point);
     }
+
+    // Two looks for the screen: the normal one, and a bright one that flashes fade back from.
+    engine::GameObject* post = engine::GameObject::Create("Post Processing");
+    auto* normalLook = post->AddComponent<engine::PostProcessVolume>();
+    normalLook->look = engine::PostProcessProfile::LoadNamed("Normal Look");
+    auto* brightLook = post->AddComponent<engine::PostProcessVolume>();
+    brightLook->look = engine::PostProcessProfile::LoadNamed("Bright Look");
+    brightLook->weight = 0.0f;
+    auto* flash = post->AddComponent<PostProcessHelper>();
+    flash->normalVolume = normalLook;
+    flash->brightVolume = brightLook;
 
     // The road is laid ahead of the rig; the navigation surface follows its oldest tile.
     engine::GameObject* road = engine::GameObject::Create("Road Spawner");

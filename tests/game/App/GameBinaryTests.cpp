@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -24,9 +25,9 @@ struct RunResult
     std::string output; // stdout and stderr together
 };
 
-RunResult RunGame(const std::string& arguments)
+RunResult RunGame(const std::string& arguments, const std::string& environment = "")
 {
-    std::string command = std::string(ROADSQUAD_GAME_BINARY) + " " + arguments + " 2>&1";
+    std::string command = environment + std::string(ROADSQUAD_GAME_BINARY) + " " + arguments + " 2>&1";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -98,6 +99,44 @@ TEST_F(GameBinary, HeadlessRunBootsToTheMenuAndTheSecondRunFindsTheFirstRunFlag)
     EXPECT_TRUE(store->Exists("TMP_LTO")) << "ending the run counts as going offline";
 }
 
+TEST_F(GameBinary, HeadlessLevelFlagGoesThroughTheMenuIntoThatBattle)
+{
+    RunResult run = RunGame("--headless --level 10 --frames 240 --data-dir " + dataDirectory.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::string log = Log();
+    std::size_t menu = log.find("loading scene \"Main Menu\"");
+    std::size_t firstRun = log.find("first run");
+    std::size_t start = log.find("starting the battle of \"Level Settings/Location 2/Level 1\"");
+    std::size_t battle = log.find("loading scene \"Gameplay\"");
+    ASSERT_NE(start, std::string::npos) << log;
+    ASSERT_NE(battle, std::string::npos) << log;
+    EXPECT_LT(menu, firstRun);
+    EXPECT_LT(firstRun, start);
+    EXPECT_LT(start, battle);
+    EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
+}
+
+TEST_F(GameBinary, WithoutADisplayTheWindowedGameSaysWhatToDoInOneLineAndExitsWithOne)
+{
+    RunResult run = RunGame("--frames 1 --data-dir " + dataDirectory.string(),
+                            "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("--headless"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("xvfb-run ./run"), std::string::npos) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+}
+
+TEST_F(GameBinary, HelpListsEveryFlag)
+{
+    RunResult run = RunGame("--help");
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* flag : {"--level", "--headless", "--frames", "--step", "--screenshot", "--info", "--data-dir",
+                             "--assets", "--help", "xvfb-run ./run"})
+    {
+        EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
+    }
+}
+
 struct BadFlagCase
 {
     const char* arguments;
@@ -119,6 +158,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, GameBinaryFlags,
                          testing::Values(BadFlagCase{"--headless --frobnicate", "--frobnicate"},
                                          BadFlagCase{"--headless --frames many", "--frames"},
                                          BadFlagCase{"--headless --frames", "--frames"},
-                                         BadFlagCase{"--headless --step 0", "--step"}));
+                                         BadFlagCase{"--headless --step 0", "--step"},
+                                         BadFlagCase{"--headless --level 99", "--level"}));
 
 } // namespace

@@ -9,12 +9,14 @@
 #include "Scripts/Game/Characters/Enemies/EnemyManager.h"
 #include "Scripts/Game/Characters/Units/Unit.h"
 #include "Scripts/Game/Characters/Units/UnitManager.h"
+#include "Scripts/Game/Characters/Units/UnitSkin.h"
 #include "Scripts/Game/Cover/Cover.h"
 #include "Scripts/Game/Cover/CoverManager.h"
 #include "Scripts/Game/Level_Generation/Gates.h"
 #include "Scripts/Game/Level_Generation/LevelManager.h"
 #include "Scripts/Game/Level_Generation/LevelSettings.h"
 #include "Scripts/Game/Level_Generation/RoadSpawner.h"
+#include "engine/animation/AnimatorController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -94,6 +96,14 @@ TEST_F(GameplayScene, TheTrackSquadCoversAndRigComeUpForTheLevel)
     // toward its formation spot in the same lane).
     ASSERT_EQ(game::UnitManager::Units().size(), 1u);
     EXPECT_NEAR(FirstUnit().GetTransform().Position().x, 0.0f, 0.05f);
+
+    // It wears its skin: the rifle hangs from the model's weapon slot and the model plays the
+    // rifle's animation set.
+    game::Unit& unit = FirstUnit();
+    ASSERT_TRUE(unit.Weapon() && unit.Animator());
+    EXPECT_EQ(unit.Weapon()->GetTransform().Parent()->GetGameObject().name, game::UnitSkin::WeaponSlotName);
+    EXPECT_EQ(unit.Animator()->RuntimeAnimatorController(),
+              engine::Assets::Load<engine::AnimatorController>("Animation/Rifle Soldier Controller"));
 
     // The first tile is down and the rig moves on its own, held near the hindmost unit.
     ASSERT_EQ(Road().Roads().size(), 1u);

@@ -9,6 +9,7 @@
 #include "Scripts/Game/Characters/Enemies/EnemySpawner.h"
 #include "Scripts/Game/Level_Generation/LevelManager.h"
 #include "Scripts/Game/Level_Generation/LevelSettings.h"
+#include "Scripts/Game/Level_Generation/RoadSpawner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "tests/game/Zombies/HordeFixture.h"
@@ -201,6 +202,24 @@ TEST_F(EnemySpawning, AZombieThatCostsNothingEndsTheTicksSpendingAndIsReported)
     RunOneTick();
     EXPECT_EQ(Spawned(), 0u);
     EXPECT_FLOAT_EQ(spawner->SpawnBudget(), 30.0f) << "later ticks go on adding";
+}
+
+TEST_F(EnemySpawning, ZombiesDueBeyondTheEndOfTheRoadAppearBeforeIt)
+{
+    Prepare({40.0f}, 100.0f, 100.0f, 10.0f);
+    // Two tiles of 30: the road ends at z 60, short of the spawn disc around z 80.
+    auto* road = engine::GameObject::Create("Road Spawner")->AddComponent<game::RoadSpawner>();
+    road->gameMovement = engine::GameObject::Create("Game Movement");
+    MakeSpawner(1.0f, 1.0f);
+    spawnPoint->transform.SetPosition({0.0f, 0.0f, 80.0f});
+
+    RunToFirstTick();
+    ASSERT_EQ(game::RoadSpawner::RoadLength(), 60.0f);
+    ASSERT_GE(Spawned(), 5u);
+    for (const auto& zombie : game::EnemyManager::EnemySpawned())
+    {
+        EXPECT_LT(zombie.Get()->Position().z, 60.0f);
+    }
 }
 
 } // namespace

@@ -23,6 +23,7 @@ engine::NavMeshAgent* AddCharacterBody(engine::GameObject& root, const Character
     agent->acceleration = settings.agentAcceleration;
     agent->angularSpeed = settings.agentAngularSpeed;
     agent->stoppingDistance = settings.agentStoppingDistance;
+    agent->avoidance = settings.agentAvoidance;
     return agent;
 }
 

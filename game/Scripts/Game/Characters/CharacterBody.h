@@ -18,6 +18,7 @@ struct CharacterBodySettings
     float agentAcceleration = 20.0f;
     float agentAngularSpeed = 360.0f; // degrees per second
     float agentStoppingDistance = 1.0f;
+    engine::NavigationAvoidance agentAvoidance = engine::NavigationAvoidance::Medium;
 };
 
 // Adds the capsule, the kinematic body and the agent to `root`; returns the agent.

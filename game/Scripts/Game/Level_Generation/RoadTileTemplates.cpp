@@ -5,6 +5,7 @@
 #include "Scripts/Game/Cover/Cover.h"
 #include "Scripts/Game/Level_Generation/Gates.h"
 #include "Scripts/Game/Level_Generation/RoadTileSettings.h"
+#include "Scripts/Game/Visuals/Visuals.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
@@ -116,6 +117,7 @@ engine::GameObject* RoadTileTemplates::Build(std::string_view path, bool finish)
         auto* gates = gatesObject->AddComponent<Gates>();
         gates->collider = Box(*gatesObject, {}, settings.gatesSize, true);
     }
+    Visuals::AttachTile(*tile, path);
     return tile;
 }
 

@@ -9,6 +9,7 @@
 #include "Scripts/Game/Weapons/RocketLauncher.h"
 #include "Scripts/Game/Weapons/Shotgun.h"
 #include "Scripts/Game/Weapons/SniperRiffle.h"
+#include "Scripts/Game/Visuals/Visuals.h"
 #include "Scripts/Helpers/DestroyAfterTime.h"
 #include "Scripts/Helpers/DisableAfterTime.h"
 #include "engine/assets/Assets.h"
@@ -23,6 +24,7 @@
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace game
 {
@@ -118,6 +120,7 @@ engine::GameObject* BuildProjectile(const std::string& path)
         {
             object->AddComponent<DestroyAfterTime>()->lifeTime = lifeTime;
         }
+        Visuals::AttachProjectile(*object, path);
         return object;
     }
     AddBody(*object, reader, true, false);
@@ -145,6 +148,7 @@ engine::GameObject* BuildProjectile(const std::string& path)
     {
         object->AddComponent<DisableAfterTime>()->lifeTime = lifeTime;
     }
+    Visuals::AttachProjectile(*object, path);
     return object;
 }
 
@@ -177,6 +181,21 @@ engine::GameObject* BuildEffect(const std::string& path)
     {
         particles->startLifetime = {particleLife * 0.5f, particleLife};
     }
+    std::vector<float> color;
+    if (reader.Read("startColor", color, false))
+    {
+        if (color.size() == 3 || color.size() == 4)
+        {
+            particles->startColor = {color[0], color[1], color[2], color.size() == 4 ? color[3] : 1.0f};
+        }
+        else
+        {
+            reader.Error("startColor", "must be [r, g, b] or [r, g, b, a]; white is used");
+        }
+    }
+    reader.Read("gravityModifier", particles->gravityModifier, false);
+    reader.Read("shapeRadius", particles->shapeRadius, false);
+    reader.Read("maxParticles", particles->maxParticles, false);
     bool playOnAwake = true;
     reader.Read("playOnAwake", playOnAwake, false);
     particles->playOnAwake = playOnAwake;

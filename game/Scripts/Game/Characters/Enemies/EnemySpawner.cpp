@@ -11,6 +11,7 @@
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "Scripts/Game/Level_Generation/LevelManager.h"
 #include "Scripts/Game/Level_Generation/LevelSettings.h"
+#include "Scripts/Game/Level_Generation/RoadSpawner.h"
 #include "Scripts/Helpers/ProbabilityUtility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -170,13 +171,25 @@ void EnemySpawner::Spend()
         totalUnitsDPS -= cost;
 
         const engine::Vector2 offset = engine::Random::Shared().InsideUnitCircle() * spawnRadius;
-        object->transform.SetPosition(SpawnPoint() + engine::Vector3{offset.x, 0.0f, offset.y});
+        object->transform.SetPosition(OnTheRoad(SpawnPoint() + engine::Vector3{offset.x, 0.0f, offset.y}));
         EnemyManager::AddEnemySpawned(dynamic_cast<IEnemy*>(zombie));
         BattleSimulation::RecordSpawn();
         zombie->UpdateStats(enemyLevel);
         zombie->ReInit();
         object->SetActive(true);
     } while (totalUnitsDPS - cost > 0.0f);
+}
+
+engine::Vector3 EnemySpawner::OnTheRoad(engine::Vector3 position)
+{
+    // Near the end of a level the spawn disc runs past the last tile. A zombie placed there would
+    // never reach walkable ground, never walk and never die, and the level could not be cleared.
+    const float roadEnd = RoadSpawner::RoadLength();
+    if (roadEnd > 0.0f && position.z > roadEnd - RoadEndMargin)
+    {
+        position.z = roadEnd - RoadEndMargin;
+    }
+    return position;
 }
 
 } // namespace game

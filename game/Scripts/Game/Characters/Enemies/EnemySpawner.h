@@ -41,6 +41,8 @@ public:
 
     // Seconds of game time between ticks.
     static constexpr float SpawnTickTime = 1.0f;
+    // Zombies due beyond the end of the level's road appear this far before its end (world units).
+    static constexpr float RoadEndMargin = 1.0f;
 
     // The last raw squad damage per second, and the last bounded estimate (health points per second).
     float TeamPower() const { return teamPower; }
@@ -64,6 +66,7 @@ private:
     void Spend();
     void StopSpawning();
     engine::Vector3 SpawnPoint() const;
+    static engine::Vector3 OnTheRoad(engine::Vector3 position);
 
     float startPosZ = 0.0f;
     float totalUnitsDPS = 0.0f;

@@ -1,6 +1,9 @@
 #include "Scripts/Game/Characters/Enemies/ZombieSettings.h"
 
+#include <algorithm>
 #include <fmt/format.h>
+#include <iterator>
+#include <string>
 
 namespace game
 {
@@ -15,6 +18,21 @@ void ZombieSettings::Read(engine::AssetReader& reader)
     reader.Read("agentRadius", agentRadius, false);
     reader.Read("agentAcceleration", agentAcceleration, false);
     reader.Read("agentAngularSpeed", agentAngularSpeed, false);
+    std::string avoidance;
+    if (reader.Read("agentAvoidance", avoidance, false))
+    {
+        static constexpr const char* Names[] = {"none", "low", "medium", "good", "high"};
+        auto found = std::find(std::begin(Names), std::end(Names), avoidance);
+        if (found == std::end(Names))
+        {
+            reader.Error("agentAvoidance", fmt::format("\"{}\" is none of none, low, medium, good or high; using "
+                                                       "medium", avoidance));
+        }
+        else
+        {
+            agentAvoidance = static_cast<engine::NavigationAvoidance>(found - std::begin(Names));
+        }
+    }
     reader.Read("rewardAmount", rewardAmount);
     reader.Read("animatorController", animatorController, false);
     reader.Read("deathEffect", deathEffect, false);

@@ -14,6 +14,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Math.h"
+#include "engine/navigation/NavMeshAgent.h"
 
 #include <string>
 
@@ -38,6 +39,9 @@ public:
     float agentRadius = 0.4f;
     float agentAcceleration = 12.0f;
     float agentAngularSpeed = 360.0f;
+    // How hard the agent looks for a way past the rest of the horde: "none", "low", "medium", "good"
+    // or "high". Avoidance is most of a big horde's cost per frame.
+    engine::NavigationAvoidance agentAvoidance = engine::NavigationAvoidance::Medium;
     // The bounty paid on death (RewardForKill). [Limit: >= 0]
     float rewardAmount = 1.0f;
     // Record path of the model's animator controller.

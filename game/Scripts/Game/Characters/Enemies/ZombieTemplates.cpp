@@ -7,6 +7,7 @@
 #include "Generated/TagIds.h"
 #include "Scripts/Game/Characters/Enemies/Zombie.h"
 #include "Scripts/Game/Characters/Enemies/ZombieSettings.h"
+#include "Scripts/Game/Visuals/Visuals.h"
 #include "Scripts/Helpers/DisableAfterTime.h"
 #include "engine/animation/Animator.h"
 #include "engine/assets/Templates.h"
@@ -45,7 +46,8 @@ engine::GameObject* ZombieTemplates::BuildZombie(const std::string& resourcePath
 
     engine::NavMeshAgent* agent = AddCharacterBody(
         *root, CharacterBodySettings{settings.bodyRadius, settings.bodyHeight, settings.agentRadius, settings.bodyHeight,
-                                     settings.agentAcceleration, settings.agentAngularSpeed, 0.9f * settings.range});
+                                     settings.agentAcceleration, settings.agentAngularSpeed, 0.9f * settings.range,
+                                     settings.agentAvoidance});
 
     auto* animator = root->AddComponent<engine::Animator>();
     animator->SetController(settings.animatorController);
@@ -62,6 +64,7 @@ engine::GameObject* ZombieTemplates::BuildZombie(const std::string& resourcePath
     }
 
     root->AddComponent<RewardForKill>()->rewardAmount = settings.rewardAmount;
+    Visuals::AttachZombie(*root, resourcePath);
     return root;
 }
 
@@ -69,6 +72,7 @@ engine::GameObject* ZombieTemplates::BuildDeathEffect()
 {
     engine::GameObject* root = engine::GameObject::Create("Zombie Death Effect");
     root->AddComponent<DisableAfterTime>()->lifeTime = DeathEffectLifeTime;
+    Visuals::AttachKillBurst(*root);
     return root;
 }
 

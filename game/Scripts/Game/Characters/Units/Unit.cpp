@@ -3,6 +3,7 @@
 #include "Corvel/Systems/PubSubSystem/PubSubManager.h"
 #include "Scripts/Events/LevelClearedEvent.h"
 #include "Scripts/Game/Characters/Enemies/EnemyManager.h"
+#include "Scripts/Game/Characters/Units/UnitInfo.h"
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "Scripts/Game/Characters/Units/UnitUpgradeSettings.h"
@@ -94,20 +95,46 @@ void Unit::Init(game::UnitSettings* unitSettings, bool preview)
     unitData = unitSettings;
     isPreview = preview;
 
-    // The weapon goes along with the body; a weapon given beforehand (tests) is kept.
+    // The model first: the weapon hangs from its slot and brings the animations it is held with.
+    game::UnitInfo* skin = nullptr;
+    if (!unitSettings->Skin().empty())
+    {
+        if (!engine::Templates::IsRegistered(unitSettings->Skin()))
+        {
+            engine::Log::Warning("units", "\"{}\" has no model: no template \"{}\"", GetGameObject().name,
+                                 unitSettings->Skin());
+        }
+        else if (engine::GameObject* made = engine::Templates::Instantiate(unitSettings->Skin(), &GetTransform()))
+        {
+            skin = made->GetComponent<game::UnitInfo>();
+        }
+    }
+
+    // A weapon given beforehand (tests) is kept.
     if (!weapon && !unitSettings->Weapon().empty())
     {
+        engine::Transform& weaponSlot = skin ? skin->SlotWeapon() : GetTransform();
         if (!engine::Templates::IsRegistered(unitSettings->Weapon()))
         {
             engine::Log::Warning("units", "\"{}\" has no weapon: no template \"{}\"", GetGameObject().name,
                                  unitSettings->Weapon());
         }
-        else if (engine::GameObject* made = engine::Templates::Instantiate(unitSettings->Weapon(), &GetTransform()))
+        else if (engine::GameObject* made = engine::Templates::Instantiate(unitSettings->Weapon(), &weaponSlot))
         {
             weapon = made->GetComponent<game::Weapon>();
         }
     }
     ListenToWeapon(weapon.Get());
+
+    if (engine::Animator* modelAnimator = skin ? skin->GetGameObject().GetComponent<engine::Animator>() : nullptr)
+    {
+        if (game::Weapon* carried = weapon.Get(); carried && !carried->Animator().empty())
+        {
+            modelAnimator->SetController(carried->Animator());
+        }
+        SetAnimator(modelAnimator);
+        modelAnimator->Rebind();
+    }
 
     characterSettings = unitSettings->Stats();
     ListenToSettings(characterSettings);
@@ -414,6 +441,10 @@ void Unit::OnDestroy()
 
 void Unit::HandleStatsUpgrade()
 {
+    if (engine::ParticleSystem* effect = upgradeEffect.Get())
+    {
+        effect->Play();
+    }
     UpdateStats();
     // A dead unit's weapon is left as it was.
     if (!isDead || isPreview)

@@ -18,7 +18,9 @@
 #include "Scripts/Game/Cover/Cover.h"
 #include "Scripts/Game/Cover/ZombieDetector.h"
 #include "Scripts/Game/Weapons/Weapon.h"
+#include "Scripts/Game/SFX/SFX.h"
 #include "engine/core/Object.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/core/Routine.h"
 #include "engine/physics/Collider.h"
 
@@ -41,6 +43,18 @@ public:
     engine::ObjectRef<engine::SphereCollider> zombieTrigger;
     engine::ObjectRef<game::ZombieDetector> zombieDetector;
     engine::ObjectRef<game::ZombieDetector> shootRangeDetector;
+
+    // Authored on the template: the particle effects of a melee blow (the spark where it lands, the
+    // slash turned toward the zombie) and of an upgrade, each on a child of the unit, and the blow's
+    // sound.
+    engine::ObjectRef<engine::ParticleSystem> meleeHitEffect;
+    engine::ObjectRef<engine::ParticleSystem> meleeSlashEffect;
+    engine::ObjectRef<engine::ParticleSystem> upgradeEffect;
+    SFX hitSfx;
+
+    engine::ParticleSystem* MeleeHitEffect() const { return meleeHitEffect.Get(); }
+    engine::ParticleSystem* MeleeSlashEffect() const { return meleeSlashEffect.Get(); }
+    const SFX& HitSfx() const { return hitSfx; }
 
     game::ZombieDetector* ZombieDetector() const { return zombieDetector.Get(); }
     game::ZombieDetector* ShootRangeDetector() const { return shootRangeDetector.Get(); }

@@ -16,6 +16,10 @@ void UnitBaseSettings::Read(engine::AssetReader& reader)
     reader.Read("agentAcceleration", agentAcceleration);
     reader.Read("agentAngularSpeed", agentAngularSpeed);
     reader.Read("agentStoppingDistance", agentStoppingDistance);
+    reader.Read("meleeHitEffect", meleeHitEffect, false);
+    reader.Read("meleeSlashEffect", meleeSlashEffect, false);
+    reader.Read("upgradeEffect", upgradeEffect, false);
+    SFX::Read(reader, "hitSfx", hitSfx, false);
 }
 
 void UnitBaseSettings::Validate(engine::AssetReader& reader)

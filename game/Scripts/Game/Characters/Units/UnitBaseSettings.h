@@ -10,7 +10,10 @@
 // Lengths in world units, the acceleration in world units per second squared, the turn speed in
 // degrees per second. A value out of range is reported and replaced by the default.
 
+#include "Scripts/Game/SFX/SFX.h"
 #include "engine/assets/Assets.h"
+
+#include <string>
 
 namespace game
 {
@@ -34,6 +37,11 @@ public:
     float agentAcceleration = 20.0f;
     float agentAngularSpeed = 360.0f;
     float agentStoppingDistance = 1.0f;
+    // Effect templates made as children of every unit (empty: none) and the melee blow's sound.
+    std::string meleeHitEffect;
+    std::string meleeSlashEffect;
+    std::string upgradeEffect;
+    SFX hitSfx;
 
     void Read(engine::AssetReader& reader) override;
     void Validate(engine::AssetReader& reader) override;

@@ -8,6 +8,9 @@
 #include "Scripts/Game/Characters/Units/UnitBaseSettings.h"
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Cover/ZombieDetector.h"
+#include "engine/assets/Templates.h"
+#include "engine/core/Log.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/navigation/NavMeshAgent.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
@@ -20,6 +23,24 @@ namespace game
 namespace
 {
 // A child whose trigger sphere goes along with the unit's body and senses the zombies in it.
+// The unit's own copy of an effect template, played on demand only.
+engine::ParticleSystem* AddEffect(engine::GameObject& unit, const std::string& templatePath)
+{
+    if (templatePath.empty())
+    {
+        return nullptr;
+    }
+    engine::GameObject* effect = engine::Templates::Instantiate(templatePath, &unit.transform);
+    auto* particles = effect ? effect->GetComponent<engine::ParticleSystem>() : nullptr;
+    if (!particles)
+    {
+        engine::Log::Error("units", "\"{}\" is no particle effect; the unit goes without it", templatePath);
+        return nullptr;
+    }
+    particles->playOnAwake = false;
+    return particles;
+}
+
 ZombieDetector* AddDetector(engine::GameObject& unit, std::string_view name, float radius)
 {
     engine::GameObject* detector = engine::GameObject::Create(std::string(name), &unit.transform);
@@ -55,6 +76,11 @@ engine::GameObject* UnitBaseTemplate::Build()
     unit->zombieDetector = melee;
     unit->zombieTrigger = melee->GetGameObject().GetComponent<engine::SphereCollider>();
     unit->shootRangeDetector = AddDetector(*root, ShootRangeDetectorName, settings.shootStopDistance);
+
+    unit->meleeHitEffect = AddEffect(*root, settings.meleeHitEffect);
+    unit->meleeSlashEffect = AddEffect(*root, settings.meleeSlashEffect);
+    unit->upgradeEffect = AddEffect(*root, settings.upgradeEffect);
+    unit->hitSfx = settings.hitSfx;
     return root;
 }
 

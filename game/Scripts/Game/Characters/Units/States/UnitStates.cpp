@@ -146,11 +146,30 @@ void MeleeFightState::OnStateUpdate()
         if (first)
         {
             targetEnemy = EnemyHandle(first);
+            const engine::Vector3 toTarget = first->Position() - unit.GetTransform().Position();
             first->Damage(unit.Stats().MeleeDamage);
+            if (engine::ParticleSystem* slash = unit.MeleeSlashEffect())
+            {
+                const engine::Vector3 flat{toTarget.x, 0.0f, toTarget.z};
+                if (flat.SqrMagnitude() > 1e-6f)
+                {
+                    slash->GetTransform().SetRotation(engine::Quaternion::LookRotation(flat));
+                }
+                slash->Play();
+            }
+            if (IEnemy* hit = targetEnemy.Get())
+            {
+                if (engine::ParticleSystem* spark = unit.MeleeHitEffect())
+                {
+                    spark->GetTransform().SetPosition(hit->Position());
+                    spark->Play();
+                }
+            }
             if (engine::Animator* animator = unit.Animator())
             {
                 animator->SetTrigger(MeleeAttackParameter());
             }
+            unit.HitSfx().Play();
         }
         timer = 0.0f;
     }

@@ -1,0 +1,39 @@
+#pragma once
+// The game's command line: what a player or a script can ask of one run.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace roadsquad
+{
+
+struct AppOptions
+{
+    bool headless = false;
+    std::optional<long> frames;
+    float step = 1.0f / 60.0f;
+    std::string dataDirectory;
+    std::string assetsDirectory;
+    // Level number 1..27 to start a battle of at once; none boots into the menu.
+    std::optional<int> level;
+    std::string screenshotPath;
+    bool info = false;
+    bool help = false;
+};
+
+struct ParseResult
+{
+    AppOptions options;
+    // Set when the command line is wrong: the one line to print, and the exit code 2.
+    std::string error;
+    bool Ok() const { return error.empty(); }
+};
+
+// `arguments` excludes the program name.
+ParseResult ParseArguments(const std::vector<std::string_view>& arguments, std::string defaultAssetsDirectory);
+
+extern const char* const Usage;
+
+} // namespace roadsquad

@@ -1,0 +1,91 @@
+#include "engine/render/PostProcessVolume.h"
+
+#include "engine/core/World.h"
+
+#include <algorithm>
+
+namespace engine
+{
+
+namespace
+{
+struct VolumeState
+{
+    std::vector<PostProcessVolume*> volumes;
+};
+
+std::vector<PostProcessVolume*>& List()
+{
+    return WorldState<VolumeState>::Get().volumes;
+}
+
+float Mix(float from, float to, float t)
+{
+    return from + (to - from) * t;
+}
+} // namespace
+
+PostProcessLook PostProcessLook::Lerp(const PostProcessLook& from, const PostProcessLook& to, float t)
+{
+    float k = Mathf::Clamp01(t);
+    PostProcessLook result;
+    result.exposure = Mix(from.exposure, to.exposure, k);
+    result.contrast = Mix(from.contrast, to.contrast, k);
+    result.saturation = Mix(from.saturation, to.saturation, k);
+    result.vignette = Mix(from.vignette, to.vignette, k);
+    result.bloom = Mix(from.bloom, to.bloom, k);
+    result.tint = Color::Lerp(from.tint, to.tint, k);
+    return result;
+}
+
+const std::vector<PostProcessVolume*>& PostProcessVolume::Volumes()
+{
+    return List();
+}
+
+PostProcessLook PostProcessVolume::BlendedLook()
+{
+    // Each volume pulls the neutral look toward its own by its weight; when the weights add up to
+    // more than 1 they share the pull, so the blend never overshoots any of the looks.
+    const PostProcessLook neutral;
+    float totalWeight = 0.0f;
+    for (const PostProcessVolume* volume : List())
+    {
+        totalWeight += Mathf::Clamp01(volume->weight);
+    }
+    float share = totalWeight > 1.0f ? 1.0f / totalWeight : 1.0f;
+    PostProcessLook result;
+    auto pull = [&](float& out, float neutralValue, float lookValue, float weight)
+    { out += (lookValue - neutralValue) * weight; };
+    for (const PostProcessVolume* volume : List())
+    {
+        float weight = Mathf::Clamp01(volume->weight) * share;
+        const PostProcessLook& look = volume->look;
+        pull(result.exposure, neutral.exposure, look.exposure, weight);
+        pull(result.contrast, neutral.contrast, look.contrast, weight);
+        pull(result.saturation, neutral.saturation, look.saturation, weight);
+        pull(result.vignette, neutral.vignette, look.vignette, weight);
+        pull(result.bloom, neutral.bloom, look.bloom, weight);
+        pull(result.tint.r, neutral.tint.r, look.tint.r, weight);
+        pull(result.tint.g, neutral.tint.g, look.tint.g, weight);
+        pull(result.tint.b, neutral.tint.b, look.tint.b, weight);
+    }
+    return result;
+}
+
+void PostProcessVolume::OnEnable()
+{
+    List().push_back(this);
+}
+
+void PostProcessVolume::OnDisable()
+{
+    auto& volumes = List();
+    auto found = std::find(volumes.begin(), volumes.end(), this);
+    if (found != volumes.end())
+    {
+        volumes.erase(found);
+    }
+}
+
+} // namespace engine

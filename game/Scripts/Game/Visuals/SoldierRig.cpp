@@ -1,0 +1,550 @@
+#include "Scripts/Game/Visuals/SoldierRig.h"
+
+#include "Scripts/Game/Characters/Units/Unit.h"
+#include "Scripts/Game/Visuals/WeaponModels.h"
+#include "Scripts/Game/Weapons/Weapon.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/render/MeshBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+namespace game
+{
+
+namespace
+{
+
+using engine::Color;
+using engine::MeshBuilder;
+using engine::MeshPlacement;
+using engine::Quaternion;
+using engine::RigInput;
+using engine::RigPose;
+using engine::Vector3;
+
+constexpr float TwoPi = 2.0f * engine::Mathf::PI;
+
+enum class Headwear
+{
+    Helmet,
+    Cap,
+    Beret,
+    Bandana,
+    Hood,
+};
+
+struct SoldierLook
+{
+    std::string_view skin;
+    Color uniform;
+    Color trousers;
+    Color vest;
+    Color headwear;
+    Color skinTone;
+    Headwear hat;
+    bool backpack;
+    float bulk; // widths multiplied by it
+};
+
+constexpr Color Boots{0.16f, 0.13f, 0.11f, 1.0f};
+constexpr Color Gloves{0.13f, 0.13f, 0.14f, 1.0f};
+constexpr Color Eyes{0.08f, 0.07f, 0.07f, 1.0f};
+
+constexpr SoldierLook Looks[] = {
+    {"Rifleman", {0.36f, 0.44f, 0.26f, 1}, {0.30f, 0.36f, 0.22f, 1}, {0.45f, 0.40f, 0.27f, 1},
+     {0.33f, 0.40f, 0.24f, 1}, {0.85f, 0.64f, 0.50f, 1}, Headwear::Helmet, false, 1.0f},
+    {"Rocketeer", {0.48f, 0.45f, 0.32f, 1}, {0.38f, 0.35f, 0.26f, 1}, {0.30f, 0.33f, 0.22f, 1},
+     {0.40f, 0.42f, 0.30f, 1}, {0.62f, 0.44f, 0.32f, 1}, Headwear::Helmet, true, 1.08f},
+    {"Sniper", {0.27f, 0.36f, 0.22f, 1}, {0.24f, 0.30f, 0.19f, 1}, {0.35f, 0.42f, 0.24f, 1},
+     {0.30f, 0.40f, 0.22f, 1}, {0.90f, 0.72f, 0.58f, 1}, Headwear::Hood, false, 0.95f},
+    {"Uzi Gunner", {0.20f, 0.21f, 0.24f, 1}, {0.16f, 0.17f, 0.19f, 1}, {0.30f, 0.30f, 0.33f, 1},
+     {0.12f, 0.12f, 0.13f, 1}, {0.78f, 0.58f, 0.44f, 1}, Headwear::Cap, false, 0.95f},
+    {"Lazer Gunner", {0.84f, 0.86f, 0.90f, 1}, {0.55f, 0.58f, 0.64f, 1}, {0.25f, 0.55f, 0.75f, 1},
+     {0.90f, 0.92f, 0.95f, 1}, {0.80f, 0.62f, 0.48f, 1}, Headwear::Helmet, false, 1.0f},
+    {"Bomber", {0.62f, 0.40f, 0.20f, 1}, {0.35f, 0.30f, 0.25f, 1}, {0.25f, 0.25f, 0.22f, 1},
+     {0.70f, 0.20f, 0.16f, 1}, {0.55f, 0.38f, 0.28f, 1}, Headwear::Bandana, true, 1.05f},
+    {"Minigunner", {0.46f, 0.22f, 0.20f, 1}, {0.28f, 0.24f, 0.22f, 1}, {0.22f, 0.22f, 0.24f, 1},
+     {0.25f, 0.25f, 0.27f, 1}, {0.72f, 0.52f, 0.40f, 1}, Headwear::Helmet, true, 1.2f},
+    {"Shotgunner", {0.50f, 0.34f, 0.22f, 1}, {0.30f, 0.32f, 0.36f, 1}, {0.40f, 0.28f, 0.18f, 1},
+     {0.20f, 0.16f, 0.12f, 1}, {0.86f, 0.66f, 0.52f, 1}, Headwear::Beret, false, 1.05f},
+};
+
+const SoldierLook& LookFor(std::string_view skin)
+{
+    for (const SoldierLook& look : Looks)
+    {
+        if (look.skin == skin)
+        {
+            return look;
+        }
+    }
+    return Looks[0];
+}
+
+HumanoidShape ShapeFor(const SoldierLook& look)
+{
+    HumanoidShape shape;
+    shape.torsoWidth *= look.bulk;
+    shape.torsoDepth *= look.bulk;
+    shape.shoulderHalfWidth *= look.bulk;
+    shape.armThickness *= look.bulk;
+    shape.legThickness *= look.bulk;
+    return shape;
+}
+
+void HeadModel(MeshBuilder& b, const SoldierLook& look, const HumanoidShape& s)
+{
+    const float h = s.headSize;
+    b.Box({0.09f, 0.06f, 0.09f}, look.skinTone, MeshPlacement{{0.0f, 0.0f, 0.0f}});
+    b.BevelledBox({h * 0.8f, h * 0.92f, h * 0.86f}, 0.03f, look.skinTone, MeshPlacement{{0.0f, h * 0.5f, 0.0f}});
+    b.Box({0.035f, 0.03f, 0.02f}, Eyes, MeshPlacement{{-0.05f, h * 0.55f, h * 0.43f}});
+    b.Box({0.035f, 0.03f, 0.02f}, Eyes, MeshPlacement{{0.05f, h * 0.55f, h * 0.43f}});
+    b.Box({0.04f, 0.05f, 0.04f}, look.skinTone, MeshPlacement{{0.0f, h * 0.42f, h * 0.45f}}); // nose
+    switch (look.hat)
+    {
+    case Headwear::Helmet:
+        b.Sphere(8, 4, h * 0.56f, look.headwear,
+                 MeshPlacement{{0.0f, h * 0.78f, -0.01f}, Quaternion::Identity(), {1.0f, 0.72f, 1.08f}});
+        b.Prism(8, h * 0.6f, h * 0.58f, 0.035f, look.headwear, MeshPlacement{{0.0f, h * 0.68f, 0.0f}});
+        break;
+    case Headwear::Cap:
+        b.Prism(8, h * 0.5f, h * 0.46f, h * 0.28f, look.headwear, MeshPlacement{{0.0f, h * 0.78f, 0.0f}});
+        b.Box({h * 0.6f, 0.025f, h * 0.35f}, look.headwear, MeshPlacement{{0.0f, h * 0.8f, h * 0.5f}});
+        break;
+    case Headwear::Beret:
+        b.Sphere(8, 3, h * 0.5f, look.headwear,
+                 MeshPlacement{{0.03f, h * 0.92f, 0.0f}, Quaternion::Euler(0.0f, 0.0f, -12.0f), {1.05f, 0.35f, 1.0f}});
+        break;
+    case Headwear::Bandana:
+        b.Box({h * 0.84f, h * 0.14f, h * 0.9f}, look.headwear, MeshPlacement{{0.0f, h * 0.78f, 0.0f}});
+        b.Box({0.05f, 0.08f, 0.12f}, look.headwear,
+              MeshPlacement{{0.0f, h * 0.7f, -h * 0.52f}, Quaternion::Euler(-30.0f, 0.0f, 0.0f)});
+        break;
+    case Headwear::Hood:
+        b.BevelledBox({h * 0.95f, h * 0.62f, h * 1.0f}, 0.05f, look.headwear,
+                      MeshPlacement{{0.0f, h * 0.82f, -0.02f}});
+        b.Box({h * 0.9f, h * 0.5f, h * 0.3f}, look.headwear, MeshPlacement{{0.0f, h * 0.45f, -h * 0.42f}});
+        break;
+    }
+}
+
+engine::SharedMesh PartMesh(const SoldierLook& look, const HumanoidShape& s, HumanoidPart part)
+{
+    static constexpr const char* Names[HumanoidPartCount] = {"Hips",   "Torso",  "Head",   "Upper Arm", "Lower Arm",
+                                                             "Upper Arm", "Lower Arm", "Upper Leg", "Lower Leg",
+                                                             "Upper Leg", "Lower Leg"};
+    const std::string key = "Soldier " + std::string(look.skin) + " " + Names[part];
+    return MeshBuilder::Shared(
+        key,
+        [&](MeshBuilder& b)
+        {
+            switch (part)
+            {
+            case Hips:
+                b.Box({s.torsoWidth * 0.9f, 0.2f, s.torsoDepth * 0.92f}, look.trousers,
+                      MeshPlacement{{0.0f, -0.03f, 0.0f}});
+                b.Box({s.torsoWidth * 0.94f, 0.05f, s.torsoDepth * 0.98f}, Gloves, MeshPlacement{{0.0f, 0.06f, 0.0f}});
+                b.Box({0.08f, 0.09f, 0.05f}, look.vest, MeshPlacement{{s.torsoWidth * 0.3f, 0.0f, s.torsoDepth * 0.5f}});
+                break;
+            case Torso:
+            {
+                const float l = s.torsoLength;
+                b.BevelledBox({s.torsoWidth, l * 0.9f, s.torsoDepth}, 0.04f, look.uniform,
+                              MeshPlacement{{0.0f, l * 0.47f, 0.0f}});
+                b.BevelledBox({s.torsoWidth * 1.04f, l * 0.58f, s.torsoDepth * 1.18f}, 0.03f, look.vest,
+                              MeshPlacement{{0.0f, l * 0.5f, 0.0f}});
+                for (float x : {-0.1f, 0.0f, 0.1f})
+                {
+                    b.Box({0.075f, 0.09f, 0.05f}, look.vest,
+                          MeshPlacement{{x * look.bulk, l * 0.36f, s.torsoDepth * 0.62f}});
+                }
+                b.Box({s.torsoWidth * 1.1f, 0.08f, s.torsoDepth * 0.9f}, look.uniform,
+                      MeshPlacement{{0.0f, l * 0.9f, 0.0f}}); // shoulders
+                if (look.backpack)
+                {
+                    b.BevelledBox({s.torsoWidth * 0.75f, l * 0.62f, 0.16f}, 0.03f, look.trousers,
+                                  MeshPlacement{{0.0f, l * 0.55f, -s.torsoDepth * 0.5f - 0.09f}});
+                    b.Cylinder(6, 0.05f, s.torsoWidth * 0.7f, look.vest,
+                               MeshPlacement{{s.torsoWidth * 0.35f, l * 0.9f, -s.torsoDepth * 0.5f - 0.09f},
+                                             Quaternion::Euler(0.0f, 0.0f, 90.0f)});
+                }
+                break;
+            }
+            case Head: HeadModel(b, look, s); break;
+            case UpperArmLeft:
+            case UpperArmRight:
+                b.Box({s.armThickness, s.upperArmLength + 0.05f, s.armThickness}, look.uniform,
+                      MeshPlacement{{0.0f, -s.upperArmLength * 0.45f, 0.0f}});
+                break;
+            case LowerArmLeft:
+            case LowerArmRight:
+                b.Box({s.armThickness * 0.9f, s.lowerArmLength * 0.72f, s.armThickness * 0.9f}, look.uniform,
+                      MeshPlacement{{0.0f, -s.lowerArmLength * 0.34f, 0.0f}});
+                b.Box({s.armThickness * 0.95f, s.lowerArmLength * 0.3f, s.armThickness * 0.8f}, Gloves,
+                      MeshPlacement{{0.0f, -s.lowerArmLength * 0.83f, 0.0f}});
+                break;
+            case UpperLegLeft:
+            case UpperLegRight:
+                b.Box({s.legThickness, s.upperLegLength + 0.05f, s.legThickness}, look.trousers,
+                      MeshPlacement{{0.0f, -s.upperLegLength * 0.47f, 0.0f}});
+                break;
+            case LowerLegLeft:
+            case LowerLegRight:
+                b.Box({s.legThickness * 0.92f, s.lowerLegLength * 0.76f, s.legThickness * 0.92f}, look.trousers,
+                      MeshPlacement{{0.0f, -s.lowerLegLength * 0.4f, 0.0f}});
+                b.BevelledBox({s.legThickness * 1.02f, s.lowerLegLength * 0.24f, s.legThickness * 1.55f}, 0.02f,
+                              Boots, MeshPlacement{{0.0f, -s.lowerLegLength * 0.88f, 0.04f}});
+                break;
+            default: break;
+            }
+        });
+}
+
+// --- Poses -----------------------------------------------------------------------------------------
+
+float Frac(float t)
+{
+    return t - std::floor(t);
+}
+
+float Ease(float t)
+{
+    t = engine::Mathf::Clamp01(t);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// The walking legs, `amount` 0 (standing) to 1 (a full run), at `cycle` (0..1 per stride).
+void Legs(RigPose& p, float cycle, float amount)
+{
+    const float s = std::sin(TwoPi * cycle);
+    const float c = std::cos(TwoPi * cycle);
+    p[UpperLegLeft].euler = {-38.0f * s * amount, 0.0f, 0.0f};
+    p[UpperLegRight].euler = {38.0f * s * amount, 0.0f, 0.0f};
+    p[LowerLegLeft].euler = {amount * (10.0f + 50.0f * std::max(0.0f, c)), 0.0f, 0.0f};
+    p[LowerLegRight].euler = {amount * (10.0f + 50.0f * std::max(0.0f, -c)), 0.0f, 0.0f};
+    p[Hips].offset.y = amount * (0.04f * std::fabs(s) - 0.035f);
+    p[Hips].euler.y = 6.0f * s * amount;
+    p[Torso].euler.y -= 8.0f * s * amount;
+}
+
+// Feet apart, knees soft: standing ready.
+void Stance(RigPose& p, float breath)
+{
+    p[UpperLegLeft].euler = {-6.0f, 0.0f, -5.0f};
+    p[UpperLegRight].euler = {4.0f, 0.0f, 5.0f};
+    p[LowerLegLeft].euler = {10.0f, 0.0f, 0.0f};
+    p[LowerLegRight].euler = {8.0f, 0.0f, 0.0f};
+    p[Hips].offset.y = -0.025f + 0.004f * breath;
+}
+
+// Standing (or walking, when moving) with the gun up, upper body turned for the aim.
+void Ready(const RigInput& in, RigPose& p)
+{
+    const float breath = std::sin(TwoPi * (in.stateSeconds * 0.4f + in.phase));
+    p[Torso].euler = {3.0f + 1.2f * breath, 26.0f, 0.0f};
+    p[Head].euler = {-2.0f, -24.0f, 0.0f};
+    p[SoldierRig::WeaponPart].euler = {0.4f * breath, 0.0f, 0.0f};
+    p[SoldierRig::HandsSlot].offset.x = 1.0f;
+    if (in.speed > 0.1f)
+    {
+        Legs(p, in.stateSeconds * 1.3f + in.phase, engine::Mathf::Clamp01(in.speed / 3.0f) * 0.7f);
+    }
+    else
+    {
+        Stance(p, breath);
+    }
+}
+
+void Flinch(const RigInput& in, RigPose& p)
+{
+    const float hit = in.signals[SoldierRig::HitSignal];
+    p[Torso].euler.x -= 10.0f * hit;
+    p[Head].euler.x -= 14.0f * hit;
+    p[Hips].offset.z -= 0.04f * hit;
+}
+
+void PoseIdle(const RigInput& in, RigPose& p)
+{
+    Ready(in, p);
+    Flinch(in, p);
+}
+
+void PoseShoot(const RigInput& in, RigPose& p)
+{
+    Ready(in, p);
+    const float kick = std::max(in.signals[SoldierRig::RecoilSignal], 0.0f);
+    p[SoldierRig::WeaponPart].offset.z -= 0.07f * kick;
+    p[SoldierRig::WeaponPart].euler.x -= 7.0f * kick;
+    p[Torso].euler.x -= 3.0f * kick;
+    p[Head].euler.x -= 2.0f * kick;
+    Flinch(in, p);
+}
+
+void PoseRun(const RigInput& in, RigPose& p)
+{
+    const float cycle = in.normalizedTime + in.phase;
+    const float amount = engine::Mathf::Clamp(in.speed / 3.0f, 0.45f, 1.0f);
+    p[Torso].euler = {14.0f * amount, 12.0f, 0.0f};
+    Legs(p, cycle, amount);
+    p[Head].euler = {-10.0f * amount, -8.0f, 0.0f};
+    p[SoldierRig::WeaponPart].offset = {-0.12f, -0.15f + 0.02f * std::sin(2.0f * TwoPi * cycle), -0.1f};
+    p[SoldierRig::WeaponPart].euler = {22.0f, -32.0f, 12.0f};
+    p[SoldierRig::HandsSlot].offset.x = 1.0f;
+    Flinch(in, p);
+}
+
+void PoseReload(const RigInput& in, RigPose& p)
+{
+    Ready(in, p);
+    p[Torso].euler.y = 18.0f;
+    p[Head].euler = {18.0f, -12.0f, 0.0f};
+    p[SoldierRig::WeaponPart].offset = {-0.05f, -0.06f, -0.06f};
+    p[SoldierRig::WeaponPart].euler = {18.0f, -22.0f, 28.0f};
+    // The supporting hand pulls the magazine, reaches down for a new one and seats it.
+    const float t = Frac(in.normalizedTime);
+    const Vector3 magazine{0.0f, -0.08f, -0.18f};
+    const Vector3 pouch{-0.12f, -0.32f, -0.2f};
+    Vector3 hand;
+    if (t < 0.2f)
+    {
+        hand = Vector3::Lerp({}, magazine, Ease(t / 0.2f));
+    }
+    else if (t < 0.45f)
+    {
+        hand = Vector3::Lerp(magazine, pouch, Ease((t - 0.2f) / 0.25f));
+    }
+    else if (t < 0.7f)
+    {
+        hand = Vector3::Lerp(pouch, magazine, Ease((t - 0.45f) / 0.25f));
+    }
+    else
+    {
+        hand = Vector3::Lerp(magazine, {}, Ease((t - 0.7f) / 0.3f));
+    }
+    p[SoldierRig::LeftHandSlot].offset = hand;
+    Flinch(in, p);
+}
+
+void PoseMelee(const RigInput& in, RigPose& p)
+{
+    Ready(in, p);
+    const float t = engine::Mathf::Clamp01(in.normalizedTime);
+    const float swing = std::sin(engine::Mathf::PI * t);
+    p[SoldierRig::WeaponPart].offset = {0.0f, 0.06f * swing, 0.3f * swing};
+    p[SoldierRig::WeaponPart].euler = {-18.0f * swing, -10.0f * swing, 0.0f};
+    p[Torso].euler = {12.0f * swing, 26.0f - 45.0f * swing, 0.0f};
+    p[UpperLegLeft].euler = {-28.0f * swing, 0.0f, -4.0f};
+    p[LowerLegLeft].euler = {22.0f * swing, 0.0f, 0.0f};
+    p[UpperLegRight].euler = {14.0f * swing, 0.0f, 4.0f};
+    p[Hips].offset.z = 0.1f * swing;
+}
+
+void PoseDeath(const RigInput& in, RigPose& p)
+{
+    const float t = engine::Mathf::Clamp01(in.normalizedTime);
+    const float buckle = Ease(t / 0.3f);
+    const float fallLinear = engine::Mathf::Clamp01((t - 0.2f) / 0.6f);
+    const float fall = fallLinear * fallLinear; // gravity: slow start, fast landing
+    const float stand = 1.0f - fall;
+    const HumanoidShape shape;
+    p[Hips].euler = {-86.0f * fall, 8.0f * fall, 0.0f};
+    p[Hips].offset = {0.0f, -(shape.HipHeight() - 0.16f) * fall - 0.16f * buckle * stand, -0.35f * fall};
+    p[Hips].offset.y += 0.03f * std::sin(engine::Mathf::PI * engine::Mathf::Clamp01((t - 0.8f) / 0.2f));
+    p[UpperLegLeft].euler = {-35.0f * buckle * stand - 10.0f * fall, 0.0f, -8.0f * fall};
+    p[UpperLegRight].euler = {-25.0f * buckle * stand, 0.0f, 10.0f * fall};
+    p[LowerLegLeft].euler = {55.0f * buckle * stand + 15.0f * fall, 0.0f, 0.0f};
+    p[LowerLegRight].euler = {45.0f * buckle * stand, 0.0f, 0.0f};
+    p[Torso].euler = {14.0f * buckle * stand, 10.0f * stand, 0.0f};
+    p[Head].euler = {-25.0f * fall, 20.0f * fall, 0.0f};
+    p[UpperArmLeft].euler = {-40.0f * fall, 0.0f, -55.0f * fall};
+    p[UpperArmRight].euler = {-30.0f * fall, 0.0f, 60.0f * fall};
+    p[LowerArmLeft].euler = {-20.0f * fall, 0.0f, 0.0f};
+    p[LowerArmRight].euler = {-35.0f * fall, 0.0f, 0.0f};
+    // The gun drops beside its soldier and lies on its side.
+    p[SoldierRig::WeaponPart].offset = {0.15f * fall, -1.18f * fall, 0.25f * fall};
+    p[SoldierRig::WeaponPart].euler = {0.0f, 25.0f * fall, 88.0f * fall};
+    p[SoldierRig::HandsSlot].offset.x = 1.0f - buckle;
+}
+
+void PoseLobby(const RigInput& in, RigPose& p)
+{
+    const float breath = std::sin(TwoPi * (in.stateSeconds * 0.35f + in.phase));
+    const float look = std::sin(TwoPi * (in.stateSeconds * 0.08f + in.phase));
+    Stance(p, breath);
+    p[Torso].euler = {1.0f + breath, 8.0f, 0.0f};
+    p[Head].euler = {-3.0f, 25.0f * look, 0.0f};
+    p[SoldierRig::WeaponPart].offset = {-0.1f, -0.26f, -0.22f};
+    p[SoldierRig::WeaponPart].euler = {52.0f, -18.0f, 0.0f};
+    p[SoldierRig::HandsSlot].offset.x = 1.0f;
+}
+
+const engine::RigPoseSet& SoldierPoses()
+{
+    static const engine::RigStatePose entries[] = {
+        {engine::Animator::StringToHash("Idle"), &PoseIdle},
+        {engine::Animator::StringToHash("Lobby"), &PoseLobby},
+        {engine::Animator::StringToHash("Run"), &PoseRun},
+        {engine::Animator::StringToHash("Shoot"), &PoseShoot},
+        {engine::Animator::StringToHash("Reload"), &PoseReload},
+        {engine::Animator::StringToHash("Melee"), &PoseMelee},
+        {engine::Animator::StringToHash("Death"), &PoseDeath},
+    };
+    static const engine::RigPoseSet set{entries, static_cast<int>(std::size(entries))};
+    return set;
+}
+
+int ForwardSpeedId()
+{
+    static const int id = engine::Animator::StringToHash("Forward Speed");
+    return id;
+}
+
+} // namespace
+
+game::Weapon* SoldierRig::FindWeapon() const
+{
+    // The weapon hangs somewhere below the model (its slot); the first one found is the soldier's.
+    return GetGameObject().GetComponentInChildren<game::Weapon>(true);
+}
+
+bool SoldierRig::Build()
+{
+    const SoldierLook& chosen = LookFor(look.empty() ? GetGameObject().name : look);
+    shape = ShapeFor(chosen);
+    poses = &SoldierPoses();
+    crossFadeSeconds = 0.15f;
+    unit = GetGameObject().GetComponentInParent<game::Unit>();
+
+    HumanoidMeshes meshes;
+    for (int part = 0; part < HumanoidPartCount; ++part)
+    {
+        meshes[static_cast<std::size_t>(part)] = PartMesh(chosen, shape, static_cast<HumanoidPart>(part));
+    }
+    const auto body = BuildHumanoid(*this, GetTransform(), shape, meshes, 0.42f);
+    for (engine::GameObject* part : body)
+    {
+        renderers.emplace_back(part->GetComponent<engine::MeshRenderer>());
+    }
+
+    if (game::Weapon* carried = FindWeapon())
+    {
+        weapon = carried;
+        lastShotCount = carried->CurrentShotCount();
+        const std::string& weaponName = carried->GetGameObject().name;
+        const engine::Transform& muzzle = carried->ProjectileSpawnPoint();
+        const Vector3 muzzleLocal = &muzzle == &carried->GetTransform()
+                                        ? Vector3{0.0f, 0.1f, 0.6f}
+                                        : carried->GetTransform().InverseTransformPoint(muzzle.Position());
+        engine::GameObject* visual = engine::GameObject::Create("Weapon Visual", &carried->GetTransform());
+        visual->layer = GetGameObject().layer;
+        auto* renderer = visual->AddComponent<engine::MeshRenderer>();
+        renderer->mesh = WeaponModels::Model(weaponName, muzzleLocal);
+        renderers.emplace_back(renderer);
+        weaponVisual = visual;
+        const WeaponGrips grips = WeaponModels::Grips(weaponName, muzzleLocal);
+        rightGrip = grips.right;
+        leftGrip = grips.left;
+        AddPart(visual->transform);
+    }
+    return true;
+}
+
+void SoldierRig::ReadInput(engine::RigInput& frame)
+{
+    ProceduralRig::ReadInput(frame);
+    engine::Animator* playing = animator.Get();
+    game::Unit* soldier = unit.Get();
+    const bool driven = playing && playing->RuntimeAnimatorController();
+    if (driven)
+    {
+        frame.speed = playing->GetFloat(ForwardSpeedId());
+    }
+    else
+    {
+        // No controller: read the unit itself.
+        engine::NavMeshAgent* agent = soldier ? soldier->Agent() : nullptr;
+        frame.speed = agent && agent->IsActiveAndEnabled() ? agent->Velocity().Magnitude() : 0.0f;
+        const char* state = soldier && soldier->IsDead() ? "Death" : frame.speed > 0.1f ? "Run" : "Idle";
+        frame.state = engine::Animator::StringToHash(state);
+        frame.normalizedTime = frame.stateSeconds / (frame.state == engine::Animator::StringToHash("Run") ? 0.7f : 1.2f);
+    }
+
+    const float step = engine::Time::DeltaTime();
+    if (game::Weapon* carried = weapon.Get())
+    {
+        const int shots = carried->CurrentShotCount();
+        if (shots > lastShotCount)
+        {
+            recoil = 1.0f;
+        }
+        lastShotCount = shots;
+    }
+    recoil = std::max(0.0f, recoil - step / 0.12f);
+    if (soldier)
+    {
+        const float health = soldier->Health();
+        if (lastHealth >= 0.0f && health < lastHealth && !soldier->IsDead())
+        {
+            hit = 1.0f;
+        }
+        lastHealth = health;
+    }
+    hit = std::max(0.0f, hit - step / 0.25f);
+    frame.signals[RecoilSignal] = recoil * recoil;
+    frame.signals[HitSignal] = hit;
+}
+
+void SoldierRig::ApplyPose(const engine::RigPose& pose)
+{
+    ProceduralRig::ApplyPose(pose);
+
+    const Color flash = Color::Lerp(Color::White(), Color{1.0f, 0.45f, 0.4f, 1.0f}, Input().signals[HitSignal]);
+    for (const auto& reference : renderers)
+    {
+        if (engine::MeshRenderer* renderer = reference.Get())
+        {
+            renderer->tint = flash;
+        }
+    }
+
+    engine::GameObject* visual = weaponVisual.Get();
+    const float hold = engine::Mathf::Clamp01(pose[HandsSlot].offset.x);
+    if (!visual || hold <= 0.001f)
+    {
+        return;
+    }
+    const engine::Transform& model = GetTransform();
+    const Vector3 rightTarget = visual->transform.TransformPoint(rightGrip);
+    const Vector3 leftTarget = visual->transform.TransformPoint(leftGrip + pose[LeftHandSlot].offset);
+    struct Arm
+    {
+        int upper;
+        int lower;
+        Vector3 target;
+        Vector3 bend;
+    };
+    const Arm arms[] = {{UpperArmRight, LowerArmRight, rightTarget, {0.7f, -1.0f, -0.5f}},
+                        {UpperArmLeft, LowerArmLeft, leftTarget, {-0.8f, -1.0f, -0.2f}}};
+    for (const Arm& arm : arms)
+    {
+        engine::Transform* upper = Part(arm.upper);
+        engine::Transform* lower = Part(arm.lower);
+        if (!upper || !lower)
+        {
+            continue;
+        }
+        const Quaternion upperPosed = upper->localRotation;
+        const Quaternion lowerPosed = lower->localRotation;
+        ReachWithLimb(upper, lower, shape.lowerArmLength * 0.83f, arm.target, model.TransformDirection(arm.bend));
+        if (hold < 0.999f)
+        {
+            upper->localRotation = Quaternion::Slerp(upperPosed, upper->localRotation, hold);
+            lower->localRotation = Quaternion::Slerp(lowerPosed, lower->localRotation, hold);
+        }
+    }
+}
+
+} // namespace game

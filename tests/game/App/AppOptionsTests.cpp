@@ -1,0 +1,74 @@
+// The game's command line, parsed without starting the game.
+
+#include "AppOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using roadsquad::ParseArguments;
+
+roadsquad::ParseResult Parse(std::vector<std::string_view> arguments)
+{
+    return ParseArguments(arguments, "assets");
+}
+
+TEST(AppOptions, NoFlagsOpenTheWindowOnTheMenu)
+{
+    roadsquad::ParseResult result = Parse({});
+    ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_FALSE(result.options.headless);
+    EXPECT_FALSE(result.options.level.has_value());
+    EXPECT_FALSE(result.options.frames.has_value());
+    EXPECT_EQ(result.options.assetsDirectory, "assets");
+}
+
+TEST(AppOptions, EveryFlagLandsInItsOption)
+{
+    roadsquad::ParseResult result = Parse({"--level", "27", "--frames", "300", "--screenshot", "shot.png", "--info",
+                                           "--data-dir", "saves", "--assets", "tree"});
+    ASSERT_TRUE(result.Ok()) << result.error;
+    EXPECT_EQ(result.options.level, 27);
+    EXPECT_EQ(result.options.frames, 300);
+    EXPECT_EQ(result.options.screenshotPath, "shot.png");
+    EXPECT_TRUE(result.options.info);
+    EXPECT_EQ(result.options.dataDirectory, "saves");
+    EXPECT_EQ(result.options.assetsDirectory, "tree");
+
+    roadsquad::ParseResult headless = Parse({"--headless", "--level", "1", "--step", "0.05"});
+    ASSERT_TRUE(headless.Ok()) << headless.error;
+    EXPECT_TRUE(headless.options.headless);
+    EXPECT_FLOAT_EQ(headless.options.step, 0.05f);
+}
+
+struct BadCommandLine
+{
+    std::vector<std::string_view> arguments;
+    const char* mentions;
+};
+
+class AppOptionsErrors : public testing::TestWithParam<BadCommandLine>
+{
+};
+
+TEST_P(AppOptionsErrors, AWrongCommandLineIsOneLineNamingTheFlag)
+{
+    roadsquad::ParseResult result = Parse(GetParam().arguments);
+    ASSERT_FALSE(result.Ok());
+    EXPECT_NE(result.error.find(GetParam().mentions), std::string::npos) << result.error;
+    EXPECT_EQ(result.error.find('\n'), std::string::npos) << result.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, AppOptionsErrors,
+    testing::Values(BadCommandLine{{"--level"}, "--level"}, BadCommandLine{{"--level", "0"}, "--level"},
+                    BadCommandLine{{"--level", "28"}, "1 to 27"}, BadCommandLine{{"--level", "2x"}, "--level"},
+                    BadCommandLine{{"--screenshot"}, "--screenshot"},
+                    BadCommandLine{{"--headless", "--screenshot", "a.png"}, "--headless"},
+                    BadCommandLine{{"--frames", "-1"}, "--frames"}, BadCommandLine{{"--windowed"}, "--windowed"}));
+
+} // namespace

@@ -1,0 +1,355 @@
+// The battle's look on the real templates and assets: soldiers and the three zombie builds carry
+// their rigs and renderers, their poses follow the animator's states, the scenery of a tile follows
+// from where it lies, and none of it does anything while no window presents (a battle plays out the
+// same with or without it).
+
+#include "Scripts/Game/Characters/Units/Unit.h"
+#include "Scripts/Game/Characters/Units/UnitManager.h"
+#include "Scripts/Game/Characters/Units/UnitSettings.h"
+#include "Scripts/Game/Characters/Units/UnitSkin.h"
+#include "Scripts/Game/Characters/Enemies/Zombie.h"
+#include "Scripts/Game/Visuals/LocationVisualSettings.h"
+#include "Scripts/Game/Visuals/SceneVisual.h"
+#include "Scripts/Game/Visuals/SoldierRig.h"
+#include "Scripts/Game/Visuals/TileScenery.h"
+#include "Scripts/Game/Visuals/ZombieRig.h"
+#include "Scripts/Game/Weapons/Weapon.h"
+#include "engine/assets/Templates.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/render/MeshRenderer.h"
+#include "support/GameFixture.h"
+#include "support/MathPrinting.h"
+
+#include <algorithm>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using engine::GameObject;
+using engine::RenderWorld;
+using engine::Vector3;
+using game::HumanoidPart;
+
+class VisualsTest : public testing_support::GameFixture
+{
+protected:
+    void SetUp() override
+    {
+        GameFixture::SetUp();
+        RenderWorld::SetPresenting(true);
+    }
+
+    // A zombie template's copy whose own behaviour is switched off, so the test alone drives its
+    // animator.
+    static game::ZombieRig* Zombie(const std::string& path, Vector3 position = {})
+    {
+        GameObject* object = engine::Templates::Instantiate(path);
+        object->transform.SetPosition(position);
+        object->GetComponent<game::Zombie>()->SetEnabled(false);
+        return object->GetComponent<game::ZombieRig>();
+    }
+
+    // A skin with its weapon in the slot and the weapon's controller on its animator, as Unit::Init
+    // puts them together.
+    static game::SoldierRig* Soldier(const std::string& skin, const std::string& weaponPath)
+    {
+        GameObject* model = engine::Templates::Instantiate(skin);
+        engine::Transform* slot = model->transform.Find(game::UnitSkin::WeaponSlotName);
+        GameObject* weaponObject = engine::Templates::Instantiate(weaponPath, slot);
+        auto* animator = model->GetComponent<engine::Animator>();
+        animator->SetController(weaponObject->GetComponent<game::Weapon>()->Animator());
+        animator->SetFloat("Reload Time", 1.0f);
+        return model->GetComponent<game::SoldierRig>();
+    }
+
+    static int Renderers(const GameObject& object)
+    {
+        std::vector<engine::MeshRenderer*> found;
+        object.GetComponentsInChildren(found);
+        return static_cast<int>(found.size());
+    }
+
+    static float Angle(const engine::ProceduralRig& rig, int part, const engine::Quaternion& other)
+    {
+        return engine::Quaternion::Angle(rig.Part(part)->localRotation, other);
+    }
+};
+
+class ZombieBuilds : public VisualsTest, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(ZombieBuilds, CarryAJointedBodyThatWalksAttacksAndLiesDownDead)
+{
+    game::ZombieRig* rig = Zombie(GetParam());
+    ASSERT_NE(rig, nullptr);
+    RunFrames(2);
+    ASSERT_TRUE(rig->IsBuilt());
+    EXPECT_EQ(rig->PartCount(), game::HumanoidPartCount);
+    EXPECT_EQ(Renderers(rig->GetGameObject()), game::HumanoidPartCount);
+    EXPECT_TRUE(rig->Part(game::Hips)->GetGameObject().GetComponent<engine::MeshRenderer>()->castsBlobShadow);
+
+    auto* animator = rig->GetGameObject().GetComponent<engine::Animator>();
+    const engine::Quaternion idleThigh = rig->Part(game::UpperLegLeft)->localRotation;
+    animator->SetFloat("Forward Speed", 1.5f);
+    RunFrames(20);
+    EXPECT_TRUE(animator->GetCurrentStateInfo().IsName("Walk"));
+    EXPECT_GT(Angle(*rig, game::UpperLegLeft, idleThigh), 5.0f) << "walking swings the legs";
+    EXPECT_GT(rig->Part(game::Head)->Position().y, 1.0f);
+
+    animator->SetBool("Is Attacking", true);
+    RunFrames(40);
+    EXPECT_TRUE(animator->GetCurrentStateInfo().IsName("Attack"));
+    EXPECT_TRUE(rig->CurrentPose().IsFinite());
+
+    animator->SetBool("IsDead", true);
+    RunFrames(120);
+    const Vector3 torsoUp = rig->Part(game::Torso)->Up();
+    EXPECT_LT(std::fabs(torsoUp.y), 0.45f) << "the dead lie down";
+    EXPECT_LT(rig->Part(game::Head)->Position().y, 0.6f);
+    EXPECT_TRUE(rig->CurrentPose().IsFinite());
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, ZombieBuilds,
+                         testing::Values("Zombies/Zombie Small", "Zombies/Zombie Medium", "Zombies/Zombie Big"));
+
+TEST_F(VisualsTest, ZombieBuildsDifferInSizeAndCopiesDifferInOutfit)
+{
+    std::vector<game::ZombieRig*> rigs;
+    for (const char* path : {"Zombies/Zombie Small", "Zombies/Zombie Medium", "Zombies/Zombie Big"})
+    {
+        rigs.push_back(Zombie(path));
+    }
+    RunFrames(2);
+    const float small = rigs[0]->Part(game::Head)->Position().y;
+    const float medium = rigs[1]->Part(game::Head)->Position().y;
+    const float big = rigs[2]->Part(game::Head)->Position().y;
+    EXPECT_LT(small, medium);
+    EXPECT_LT(medium, big);
+
+    for (int i = 0; i < 8; ++i)
+    {
+        Zombie("Zombies/Zombie Medium");
+    }
+    RunFrames(1);
+    std::vector<int> outfits;
+    for (GameObject* object : engine::GameObject::FindGameObjectsWithTag("Enemy"))
+    {
+        outfits.push_back(object->GetComponent<game::ZombieRig>()->Outfit());
+    }
+    std::sort(outfits.begin(), outfits.end());
+    EXPECT_GE(std::unique(outfits.begin(), outfits.end()) - outfits.begin(), 3);
+}
+
+struct SoldierCase
+{
+    const char* skin;
+    const char* weapon;
+};
+
+class Soldiers : public VisualsTest, public testing::WithParamInterface<SoldierCase>
+{
+};
+
+TEST_P(Soldiers, HoldTheirGunWithItsBarrelEndingAtTheMuzzle)
+{
+    game::SoldierRig* rig = Soldier(GetParam().skin, GetParam().weapon);
+    RunFrames(20);
+    ASSERT_TRUE(rig->IsBuilt());
+    GameObject* visual = rig->WeaponVisual();
+    ASSERT_NE(visual, nullptr);
+    const engine::Mesh& gun = *visual->GetComponent<engine::MeshRenderer>()->mesh;
+    float front = -1e9f;
+    for (const auto& vertex : gun.vertices)
+    {
+        front = std::max(front, vertex.position.z);
+    }
+    auto* weapon = rig->GetGameObject().GetComponentInChildren<game::Weapon>();
+    const Vector3 muzzle = weapon->GetTransform().InverseTransformPoint(weapon->ProjectileSpawnPoint().Position());
+    EXPECT_NEAR(front, muzzle.z, 1e-3f) << "the barrel ends where the shots leave";
+    // Standing ready, the copy of the gun sits on the weapon itself and the trigger hand is on it.
+    EXPECT_LT(Vector3::Distance(visual->transform.Position(), weapon->GetTransform().Position()), 0.02f);
+    const engine::Transform* hand = rig->Part(game::LowerArmRight);
+    const Vector3 knuckles = hand->TransformPoint({0.0f, -0.3f, 0.0f});
+    EXPECT_LT(Vector3::Distance(knuckles, weapon->GetTransform().Position()), 0.2f);
+    EXPECT_EQ(Renderers(rig->GetGameObject()), game::HumanoidPartCount + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Roster, Soldiers,
+                         testing::Values(SoldierCase{"Unit Skins/Rifleman", "Weapons/Rifle"},
+                                         SoldierCase{"Unit Skins/Rocketeer", "Weapons/Rocket Launcher"},
+                                         SoldierCase{"Unit Skins/Sniper", "Weapons/Sniper Riffle"},
+                                         SoldierCase{"Unit Skins/Uzi Gunner", "Weapons/Uzi"},
+                                         SoldierCase{"Unit Skins/Lazer Gunner", "Weapons/Lazer Gun"},
+                                         SoldierCase{"Unit Skins/Bomber", "Weapons/Grenade Launcher"},
+                                         SoldierCase{"Unit Skins/Minigunner", "Weapons/Minigun"},
+                                         SoldierCase{"Unit Skins/Shotgunner", "Weapons/Shotgun"}));
+
+TEST_F(VisualsTest, ASoldierRunsDifferentlyFromStandingAndFallsWhenDead)
+{
+    game::SoldierRig* rig = Soldier("Unit Skins/Rifleman", "Weapons/Rifle");
+    auto* animator = rig->GetGameObject().GetComponent<engine::Animator>();
+    RunFrames(30);
+    ASSERT_TRUE(animator->GetCurrentStateInfo().IsName("Idle"));
+    const engine::Quaternion standingTorso = rig->Part(game::Torso)->localRotation;
+    const Vector3 standingGun = rig->WeaponVisual()->transform.localPosition;
+
+    animator->SetFloat("Forward Speed", 3.0f);
+    RunFrames(30);
+    ASSERT_TRUE(animator->GetCurrentStateInfo().IsName("Run"));
+    EXPECT_GT(Angle(*rig, game::Torso, standingTorso), 5.0f);
+    EXPECT_GT(Vector3::Distance(rig->WeaponVisual()->transform.localPosition, standingGun), 0.1f)
+        << "the gun is carried low while running";
+
+    animator->SetBool("IsDead", true);
+    RunFrames(120);
+    EXPECT_LT(std::fabs(rig->Part(game::Torso)->Up().y), 0.45f);
+    EXPECT_LT(rig->WeaponVisual()->transform.Position().y, 0.4f) << "the gun lies on the ground";
+    EXPECT_TRUE(rig->CurrentPose().IsFinite());
+}
+
+TEST_F(VisualsTest, ARosterUnitWearsItsBodyOnItsModel)
+{
+    game::Game::Launch();
+    RunFrames(120);
+    const auto& roster = game::UnitManager::UnitDataArray();
+    ASSERT_FALSE(roster.empty());
+    for (game::UnitSettings* entry : roster)
+    {
+        GameObject* object = engine::Templates::Instantiate(game::UnitManager::unitBase());
+        object->GetComponent<game::Unit>()->Init(entry, true);
+    }
+    RunFrames(3);
+    for (GameObject* object : engine::GameObject::FindGameObjectsWithTag("Player"))
+    {
+        auto* rig = object->GetComponentInChildren<game::SoldierRig>();
+        ASSERT_NE(rig, nullptr) << object->name;
+        EXPECT_TRUE(rig->IsBuilt());
+        EXPECT_NE(rig->WeaponVisual(), nullptr) << object->name;
+        EXPECT_EQ(Renderers(*object), game::HumanoidPartCount + 1);
+    }
+}
+
+TEST_F(VisualsTest, WithoutAWindowNothingIsBuiltAndNothingIsPosed)
+{
+    RenderWorld::SetPresenting(false);
+    game::ZombieRig* zombie = Zombie("Zombies/Zombie Big");
+    game::SoldierRig* soldier = Soldier("Unit Skins/Rifleman", "Weapons/Rifle");
+    GameObject* tile = engine::Templates::Instantiate("Road Tiles/Park Trees");
+    GameObject* bullet = engine::Templates::Instantiate("Projectiles/Rifle Bullet");
+    const std::size_t renderers = RenderWorld::Renderers().size();
+    RunFrames(60);
+    EXPECT_FALSE(zombie->IsBuilt());
+    EXPECT_FALSE(soldier->IsBuilt());
+    EXPECT_FALSE(tile->GetComponent<game::TileScenery>()->IsBuilt());
+    EXPECT_FALSE(bullet->GetComponent<game::SceneVisual>()->IsBuilt());
+    EXPECT_EQ(zombie->GetTransform().ChildCount(), 0);
+    EXPECT_EQ(renderers, 0u);
+    EXPECT_TRUE(RenderWorld::Renderers().empty());
+}
+
+TEST_F(VisualsTest, TileSceneryFollowsFromWhereTheTileLiesAndDrawsNoRandomNumbers)
+{
+    auto layout = [](GameObject& tile)
+    {
+        std::vector<std::string> parts;
+        for (engine::Transform* child : tile.transform.Children())
+        {
+            if (auto* renderer = child->GetGameObject().GetComponent<engine::MeshRenderer>())
+            {
+                const Vector3 p = child->localPosition;
+                parts.push_back(renderer->mesh->name + " @" + std::to_string(p.x) + "," + std::to_string(p.z) + " " +
+                                std::to_string(child->localRotation.y));
+            }
+        }
+        return parts;
+    };
+    auto lay = [](const char* path, float z)
+    {
+        GameObject* tile = engine::Templates::Instantiate(path);
+        tile->transform.SetPosition({0.0f, 0.0f, z});
+        return tile;
+    };
+    engine::Random::Shared().SetSeed(77);
+    GameObject* first = lay("Road Tiles/City Cars", 60.0f);
+    GameObject* again = lay("Road Tiles/City Cars", 60.0f);
+    GameObject* further = lay("Road Tiles/City Cars", 90.0f);
+    GameObject* finish = lay("Road Tiles/Polygon Finish", 120.0f);
+    RunFrames(1);
+    const std::uint32_t drawn = engine::Random::Shared().NextUInt();
+    engine::Random::Shared().SetSeed(77);
+    EXPECT_EQ(drawn, engine::Random::Shared().NextUInt()) << "the shared stream was not touched";
+
+    EXPECT_FALSE(layout(*first).empty());
+    EXPECT_EQ(layout(*first), layout(*again));
+    EXPECT_NE(layout(*first), layout(*further));
+    EXPECT_NE(finish->transform.Find("Gates Arch"), nullptr);
+    EXPECT_EQ(first->transform.Find("Gates Arch"), nullptr);
+    EXPECT_EQ(game::TileScenery::Hash({0, 0, 30}, 1), game::TileScenery::Hash({0, 0, 30}, 1));
+    EXPECT_NE(game::TileScenery::Hash({0, 0, 30}, 1), game::TileScenery::Hash({0, 0, 60}, 1));
+}
+
+TEST_F(VisualsTest, ProjectilesShowATracerARocketOrAGrenade)
+{
+    float x = 0.0f;
+    for (const char* path : {"Projectiles/Rifle Bullet", "Projectiles/Lazer Bolt", "Projectiles/Rocket",
+                             "Projectiles/Grenade"})
+    {
+        // Far apart, so that they hit nothing (a rocket that hits is gone at once).
+        GameObject* projectile = engine::Templates::Instantiate(path, {x += 20.0f, 50.0f, 0.0f},
+                                                                engine::Quaternion::Identity());
+        RunFrames(1);
+        EXPECT_GE(Renderers(*projectile), 1) << path;
+    }
+    EXPECT_NE(engine::GameObject::Find("Rocket Flame"), nullptr);
+}
+
+struct ColorCase
+{
+    const char* text;
+    bool valid;
+    engine::Color expected;
+};
+
+class PaletteColors : public testing::TestWithParam<ColorCase>
+{
+};
+
+TEST_P(PaletteColors, ReadAsArraysOrHexAndKeepTheDefaultOtherwise)
+{
+    const nlohmann::json json = nlohmann::json::parse(std::string(R"({"road": )") + GetParam().text + "}");
+    engine::AssetReader reader(json, "Visuals/Test");
+    engine::Color color{0.5f, 0.5f, 0.5f, 1.0f};
+    EXPECT_EQ(game::LocationVisualSettings::ReadColor(reader, "road", color), GetParam().valid);
+    EXPECT_NEAR(color.r, GetParam().expected.r, 1e-3f);
+    EXPECT_NEAR(color.g, GetParam().expected.g, 1e-3f);
+    EXPECT_NEAR(color.b, GetParam().expected.b, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Formats, PaletteColors,
+    testing::Values(ColorCase{"[0.1, 0.2, 0.3]", true, {0.1f, 0.2f, 0.3f, 1.0f}},
+                    ColorCase{"\"#ff8000\"", true, {1.0f, 0.502f, 0.0f, 1.0f}},
+                    ColorCase{"\"#ff80\"", false, {0.5f, 0.5f, 0.5f, 1.0f}},
+                    ColorCase{"[1.5, 0.2, 0.3]", false, {0.5f, 0.5f, 0.5f, 1.0f}},
+                    ColorCase{"[0.1, 0.2]", false, {0.5f, 0.5f, 0.5f, 1.0f}},
+                    ColorCase{"\"green\"", false, {0.5f, 0.5f, 0.5f, 1.0f}}));
+
+TEST_F(VisualsTest, EveryLocationHasItsPaletteAndAnUnknownOneGetsTheDefaults)
+{
+    const auto& park = game::LocationVisualSettings::ForTile("Road Tiles/Park Trees");
+    const auto& city = game::LocationVisualSettings::ForTile("Road Tiles/City Cars");
+    const auto& polygon = game::LocationVisualSettings::ForTile("Road Tiles/Polygon Bunker");
+    EXPECT_NE(park.road, city.road);
+    EXPECT_NE(city.road, polygon.road);
+    EXPECT_FALSE(city.decorations.empty());
+    const game::LocationVisualSettings defaults;
+    EXPECT_EQ(game::LocationVisualSettings::ForLocation("Moon").road, defaults.road);
+}
+
+} // namespace
