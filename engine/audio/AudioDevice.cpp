@@ -48,7 +48,10 @@ struct Device
     long soundsStarted = 0;
     std::vector<std::string> clipsHeard;
     bool suspended = false;
+    // Makes every clip once, off the main thread, so that the first shot of a battle does not wait.
+    // Started with the first sound, not at Open: the resource tree may not be chosen before then.
     std::thread preload;
+    bool preloadStarted = false;
 
     // A device never closed goes with its thread; the clips being made are waited for.
     ~Device()
@@ -211,15 +214,6 @@ bool AudioDevice::Open(const char* deviceName)
         return false;
     }
     Log::Info("audio", "sound on \"{}\"", alcGetString(device, ALC_DEVICE_SPECIFIER));
-    // Make every clip once, off the main thread, so that the first shot of a battle does not wait.
-    state->preload = std::thread(
-        []
-        {
-            for (const std::string& name : SoundLibrary::ClipNames())
-            {
-                SoundLibrary::Samples(name);
-            }
-        });
     current = std::move(state);
     return true;
 }
@@ -347,6 +341,18 @@ std::uint32_t AudioVoices::Start(const AudioSource& owner, const AudioClip& clip
     if (!current || !clip.IsSet())
     {
         return 0;
+    }
+    if (!current->preloadStarted)
+    {
+        current->preloadStarted = true;
+        current->preload = std::thread(
+            []
+            {
+                for (const std::string& name : SoundLibrary::ClipNames())
+                {
+                    SoundLibrary::Samples(name);
+                }
+            });
     }
     ALuint buffer = BufferOf(clip.name);
     if (!buffer)
