@@ -65,6 +65,9 @@ struct Device
 
 // One device, for the thread that opened it.
 thread_local std::unique_ptr<Device> current;
+// Where the next device's voice generations start, so that voices a source still holds from a
+// closed device never name a voice of the next one.
+thread_local std::uint16_t firstGeneration = 1;
 
 std::uint32_t VoiceId(int index, std::uint16_t generation)
 {
@@ -192,6 +195,7 @@ bool AudioDevice::Open(const char* deviceName)
     alListenerf(AL_GAIN, 1.0f);
     for (Voice& voice : state->voices)
     {
+        voice.generation = firstGeneration;
         alGenSources(1, &voice.source);
         alSourcei(voice.source, AL_SOURCE_RELATIVE, AL_TRUE);
         alSource3f(voice.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
@@ -237,6 +241,8 @@ void AudioDevice::Close()
     JoinPreload();
     for (Voice& voice : current->voices)
     {
+        firstGeneration = static_cast<std::uint16_t>(std::max<int>(firstGeneration, voice.generation + 1));
+        firstGeneration = firstGeneration == 0 ? 1 : firstGeneration;
         alSourceStop(voice.source);
         alSourcei(voice.source, AL_BUFFER, 0);
         alDeleteSources(1, &voice.source);
