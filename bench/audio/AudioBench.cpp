@@ -91,6 +91,12 @@ void AudioUpdateWith32Sounds(benchmark::State& state)
         state.SkipWithError("OpenAL has no output here");
         return;
     }
+    // Every clip made before measuring: the device makes them on a thread of its own, whose
+    // allocations would count here too.
+    for (const std::string& name : engine::SoundLibrary::ClipNames())
+    {
+        engine::SoundLibrary::Samples(name);
+    }
     auto clipOf = [](const char* name) {
         return engine::AudioClip{name, engine::SoundLibrary::Length(name).value_or(0.1f)};
     };

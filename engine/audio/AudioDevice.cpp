@@ -48,7 +48,10 @@ struct Device
     long soundsStarted = 0;
     std::vector<std::string> clipsHeard;
     bool suspended = false;
+    // Makes every clip once, off the main thread, so that the first shot of a battle does not wait.
+    // Started with the first sound, not at Open: the resource tree may not be chosen before then.
     std::thread preload;
+    bool preloadStarted = false;
 
     // A device never closed goes with its thread; the clips being made are waited for.
     ~Device()
@@ -62,6 +65,9 @@ struct Device
 
 // One device, for the thread that opened it.
 thread_local std::unique_ptr<Device> current;
+// Where the next device's voice generations start, so that voices a source still holds from a
+// closed device never name a voice of the next one.
+thread_local std::uint16_t firstGeneration = 1;
 
 std::uint32_t VoiceId(int index, std::uint16_t generation)
 {
@@ -189,6 +195,7 @@ bool AudioDevice::Open(const char* deviceName)
     alListenerf(AL_GAIN, 1.0f);
     for (Voice& voice : state->voices)
     {
+        voice.generation = firstGeneration;
         alGenSources(1, &voice.source);
         alSourcei(voice.source, AL_SOURCE_RELATIVE, AL_TRUE);
         alSource3f(voice.source, AL_POSITION, 0.0f, 0.0f, 0.0f);
@@ -211,15 +218,6 @@ bool AudioDevice::Open(const char* deviceName)
         return false;
     }
     Log::Info("audio", "sound on \"{}\"", alcGetString(device, ALC_DEVICE_SPECIFIER));
-    // Make every clip once, off the main thread, so that the first shot of a battle does not wait.
-    state->preload = std::thread(
-        []
-        {
-            for (const std::string& name : SoundLibrary::ClipNames())
-            {
-                SoundLibrary::Samples(name);
-            }
-        });
     current = std::move(state);
     return true;
 }
@@ -243,6 +241,8 @@ void AudioDevice::Close()
     JoinPreload();
     for (Voice& voice : current->voices)
     {
+        firstGeneration = static_cast<std::uint16_t>(std::max<int>(firstGeneration, voice.generation + 1));
+        firstGeneration = firstGeneration == 0 ? 1 : firstGeneration;
         alSourceStop(voice.source);
         alSourcei(voice.source, AL_BUFFER, 0);
         alDeleteSources(1, &voice.source);
@@ -347,6 +347,18 @@ std::uint32_t AudioVoices::Start(const AudioSource& owner, const AudioClip& clip
     if (!current || !clip.IsSet())
     {
         return 0;
+    }
+    if (!current->preloadStarted)
+    {
+        current->preloadStarted = true;
+        current->preload = std::thread(
+            []
+            {
+                for (const std::string& name : SoundLibrary::ClipNames())
+                {
+                    SoundLibrary::Samples(name);
+                }
+            });
     }
     ALuint buffer = BufferOf(clip.name);
     if (!buffer)

@@ -31,8 +31,9 @@ class AudioDevice
 public:
     static constexpr int VoiceCount = 48;
 
-    // Opens the default output (or the OpenAL device of that name) and starts making the game's
-    // clips in the background. False, with one log line, when there is no device.
+    // Opens the default output (or the OpenAL device of that name). The game's clips are made in the
+    // background from the first sound on, so the resource tree may be chosen after Open. False, with
+    // one log line, when there is no device.
     static bool Open(const char* deviceName = nullptr);
     // Focus loss or pause: silent while set, without touching any mute state of the game.
     static void SetSuspended(bool suspended);

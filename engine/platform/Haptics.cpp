@@ -25,20 +25,21 @@ bool Haptics::Open()
     {
         return true;
     }
-    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0 || SDL_NumHaptics() < 1)
+    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0)
     {
-        Log::Info("haptics", "no haptic device; vibrations are not felt");
+        Log::Info("haptics", "no haptics here ({}); vibrations are not felt", SDL_GetError());
         return false;
     }
-    device = SDL_HapticOpen(0);
+    device = SDL_NumHaptics() > 0 ? SDL_HapticOpen(0) : nullptr;
     if (!device || SDL_HapticRumbleInit(device) != 0)
     {
-        Log::Info("haptics", "the haptic device cannot rumble ({}); vibrations are not felt", SDL_GetError());
+        Log::Info("haptics", "no haptic device that can rumble; vibrations are not felt");
         if (device)
         {
             SDL_HapticClose(device);
             device = nullptr;
         }
+        SDL_QuitSubSystem(SDL_INIT_HAPTIC);
         return false;
     }
     return true;

@@ -186,6 +186,22 @@ TEST_F(AudioDeviceTest, AClipWithoutARecipeIsReportedOnceAndPlaysOnUnheard)
     EXPECT_EQ(source->OneShots().size(), 2u);
 }
 
+TEST_F(AudioDeviceTest, AVoiceFromAClosedDeviceNeverNamesOneOfTheNextDevice)
+{
+    source->clip = Clip("Coin Pickup");
+    source->loop = true;
+    source->Play();
+    AudioDevice::Close();
+    ASSERT_TRUE(AudioDevice::Open());
+    auto* other = engine::GameObject::Create("Other")->AddComponent<AudioSource>();
+    other->clip = Clip("Coin Pickup");
+    other->loop = true;
+    other->Play();
+    source->Stop();
+    ASSERT_EQ(AudioDevice::VoicesInUse(), 1);
+    EXPECT_EQ(AudioDevice::Report()[0].owner, other);
+}
+
 TEST_F(AudioDeviceTest, AClipAlreadyPlayingWhenTheDeviceOpensIsPickedUpWhereItIs)
 {
     AudioDevice::Close();

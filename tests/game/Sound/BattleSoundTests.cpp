@@ -1,5 +1,6 @@
-// A whole battle with a sound device open (OpenAL's silent null output): the battle music and the
-// weapons' shots are heard, every sound has a recipe, and the battle plays as it does without sound.
+// A whole battle with a sound device open (OpenAL's silent null output): the menu and battle music,
+// the weapons' shots and the jingle of the end are heard, every sound has a recipe, and the battle
+// plays exactly as it does without sound.
 
 #include "Simulation/BattleSimulation.h"
 #include "engine/assets/Assets.h"
@@ -29,7 +30,7 @@ TEST(BattleSound, ABattleIsHeardAndPlaysTheSameAsWithoutSound)
     game::Game::RegisterContent();
     game::BattleRequest request;
     request.level = game::BattleSimulation::LevelPath(1);
-    request.maxTime = 40.0f;
+    request.maxTime = 120.0f;
     game::BattleResult silent = game::BattleSimulation::Run(request);
 
     if (!engine::AudioDevice::Open())
@@ -42,6 +43,8 @@ TEST(BattleSound, ABattleIsHeardAndPlaysTheSameAsWithoutSound)
     EXPECT_TRUE(Heard("Menu Soundtrack"));
     EXPECT_TRUE(Heard("Gameplay Soundtrack"));
     EXPECT_TRUE(Heard("Rifle Shot"));
+    ASSERT_NE(heard.outcome, game::BattleOutcome::Timeout) << "the first level ends well within two minutes";
+    EXPECT_TRUE(Heard(heard.outcome == game::BattleOutcome::Won ? "Win" : "Lose")) << "the end has its jingle";
     EXPECT_FALSE(capture.Contains("recipe"));
     EXPECT_EQ(engine::AudioDevice::VoicesInUse(), 0) << "the battle's world is gone, and its sounds with it";
     engine::AudioDevice::Close();

@@ -6,6 +6,8 @@
 #include "Scripts/Game/Weapons/Weapon.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Templates.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/audio/SoundRecipe.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -42,8 +44,9 @@ TEST_F(GameClips, TheSoundSettingsNameClipsWithRecipes)
     EXPECT_FALSE(capture.Contains("recipe"));
 }
 
-TEST_F(GameClips, EveryWeaponFiresASoundWithARecipe)
+TEST_F(GameClips, EveryWeaponFiresASoundWithARecipeThatTheEffectsSwitchSilences)
 {
+    game::SoundManager::Init();
     std::vector<std::string> weapons = engine::Assets::List("Weapons", false);
     ASSERT_FALSE(weapons.empty());
     engine::Log::Capture capture;
@@ -54,7 +57,13 @@ TEST_F(GameClips, EveryWeaponFiresASoundWithARecipe)
         auto* weapon = object->GetComponent<game::Weapon>();
         ASSERT_NE(weapon, nullptr) << path;
         ExpectRecipeLength(weapon->sfx.clip, path);
-        EXPECT_NE(weapon->sfx.source.Get(), nullptr) << path << " plays on its own source";
+        engine::AudioSource* own = weapon->sfx.source.Get();
+        ASSERT_NE(own, nullptr) << path << " plays on its own source";
+        ASSERT_NE(own->outputAudioMixerGroup, nullptr) << path;
+        EXPECT_EQ(own->outputAudioMixerGroup->path, "Master/SFX/Gameplay") << path;
+        game::SoundManager::ToggleSfx(false);
+        EXPECT_EQ(own->AudibleVolume(), 0.0f) << path;
+        game::SoundManager::ToggleSfx(true);
     }
     EXPECT_FALSE(capture.Contains("recipe"));
 }

@@ -197,6 +197,12 @@ engine::AudioSource* SoundManager::UISfxSource()
     return State().uiSfxSource.Get();
 }
 
+const engine::AudioMixerGroup* SoundManager::GameplayMixerGroup()
+{
+    engine::AudioSource* gameplay = State().gameplaySfxSource.Get();
+    return gameplay ? gameplay->outputAudioMixerGroup : nullptr;
+}
+
 engine::AudioSource* SoundManager::MusicSource()
 {
     return State().musicSource.Get();

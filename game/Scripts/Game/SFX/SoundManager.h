@@ -52,6 +52,8 @@ public:
     static engine::AudioSource* GameplaySfxSource();
     static engine::AudioSource* UISfxSource();
     static engine::AudioSource* MusicSource();
+    // The group gameplay effects go to, for sources of their own (a weapon's shots); none before Init.
+    static const engine::AudioMixerGroup* GameplayMixerGroup();
 
 private:
     static void LoadMixers();

@@ -3,6 +3,7 @@
 #include "Generated/LayerIds.h"
 #include "Generated/LayerMaskIds.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
+#include "Scripts/Game/SFX/SoundManager.h"
 #include "Scripts/Game/Weapons/Projectiles/Rocket.h"
 #include "Scripts/Game/Weapons/Projectiles/SelfAimingBullet.h"
 #include "Scripts/Game/Weapons/RocketLauncher.h"
@@ -253,6 +254,8 @@ engine::GameObject* BuildWeapon(const std::string& path)
     reader.Read("muzzleFlashPrefab", weapon->muzzleFlashPrefab, false);
     SFX::Read(reader, "sfx", weapon->sfx, false);
     auto* source = object->AddComponent<engine::AudioSource>();
+    // Shots are gameplay effects: the sound-effects switch silences them with the rest.
+    source->outputAudioMixerGroup = SoundManager::GameplayMixerGroup();
     weapon->sfx.SetAudioSource(source);
     return object;
 }
