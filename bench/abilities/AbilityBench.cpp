@@ -3,6 +3,7 @@
 // and impact pools hold enough copies). Drones fly their whole 15 s in turn to fill the pools; the
 // next one's time covers the measured frames.
 #include "../support/AllocationCounter.h"
+#include "../support/ImmortalTarget.h"
 #include "Game.h"
 #include "Scripts/Game/Abilities/AbilityBehaviours/FlyingDrone.h"
 #include "Scripts/Game/Characters/Enemies/EnemyManager.h"
@@ -22,20 +23,6 @@ constexpr float Step = 1.0f / 60.0f;
 constexpr int MeasuredFrames = 600;
 constexpr int WarmUpDrones = 4;
 
-// A target that never dies, so the battle stays the same from frame to frame.
-class Dummy : public engine::Behaviour, public game::IEnemy
-{
-public:
-    void Damage(float /*amount*/) override {}
-    engine::Event<>& onDie() override { return died; }
-    bool IsAlive() const override { return true; }
-    engine::Vector3 Position() const override { return GetTransform().Position(); }
-    engine::Object& Owner() override { return *this; }
-
-private:
-    engine::Event<> died;
-};
-
 void DroneInSteadyState(benchmark::State& state)
 {
     engine::World::Reset();
@@ -46,7 +33,7 @@ void DroneInSteadyState(benchmark::State& state)
     target->layer = 12;
     target->transform.SetPosition({0, 0.5f, 10});
     target->AddComponent<engine::SphereCollider>()->radius = 0.6f;
-    game::EnemyManager::AddEnemy(target->AddComponent<Dummy>());
+    game::EnemyManager::AddEnemy(target->AddComponent<bench_support::ImmortalTarget>());
     engine::GameObject* unit = engine::GameObject::Create("Unit");
     auto launch = [unit]
     {

@@ -4,6 +4,7 @@
 // shot, 1 without the muzzle flash, 2 without the flash and the impact effects, 3 also without hits
 // (the bullets fly through the target until their timed return).
 #include "../support/AllocationCounter.h"
+#include "../support/ImmortalTarget.h"
 #include "Game.h"
 #include "Scripts/Game/Characters/Character.h"
 #include "Scripts/Game/Characters/IEnemy.h"
@@ -24,20 +25,6 @@ namespace
 constexpr float Step = 1.0f / 60.0f;
 constexpr int Shooters = 6;
 
-// A target that never dies, so the battle stays the same from frame to frame.
-class Dummy : public engine::Behaviour, public game::IEnemy
-{
-public:
-    void Damage(float /*amount*/) override {}
-    engine::Event<>& onDie() override { return died; }
-    bool IsAlive() const override { return true; }
-    engine::Vector3 Position() const override { return GetTransform().Position(); }
-    engine::Object& Owner() override { return *this; }
-
-private:
-    engine::Event<> died;
-};
-
 void RiflesInSteadyState(benchmark::State& state)
 {
     engine::World::Reset();
@@ -48,7 +35,7 @@ void RiflesInSteadyState(benchmark::State& state)
     target->layer = 12;
     target->transform.SetPosition({0, 0.5f, 8});
     target->AddComponent<engine::SphereCollider>()->radius = 0.6f;
-    auto* dummy = target->AddComponent<Dummy>();
+    auto* dummy = target->AddComponent<bench_support::ImmortalTarget>();
     std::vector<game::Weapon*> rifles;
     int shots = 0;
     struct Counter

@@ -352,20 +352,7 @@ void WorldAccess::ActivateRecursive(GameObject& object)
         return;
     }
     AwakeAndEnable(object);
-    // A copy of the children: a step may re-parent or create some.
-    std::vector<Transform*>& children = Data().activationChildren;
-    const std::size_t base = children.size();
-    children.insert(children.end(), object.transform.Children().begin(), object.transform.Children().end());
-    const std::size_t end = children.size();
-    for (std::size_t i = base; i < end; ++i)
-    {
-        GameObject& childObject = Data().activationChildren[i]->GetGameObject();
-        if (childObject.ActiveSelf())
-        {
-            ActivateRecursive(childObject);
-        }
-    }
-    Data().activationChildren.resize(base);
+    ForEachActiveChild(object, [](GameObject& child) { ActivateRecursive(child); });
 }
 
 WorldData& Data()
@@ -530,19 +517,7 @@ void WorldAccess::PropagateActivation(GameObject& object, bool active)
             CallDisable(*behaviour);
         }
     }
-    std::vector<Transform*>& children = Data().activationChildren;
-    const std::size_t base = children.size();
-    children.insert(children.end(), object.transform.Children().begin(), object.transform.Children().end());
-    const std::size_t end = children.size();
-    for (std::size_t i = base; i < end; ++i)
-    {
-        GameObject& childObject = Data().activationChildren[i]->GetGameObject();
-        if (childObject.ActiveSelf())
-        {
-            PropagateActivation(childObject, false);
-        }
-    }
-    Data().activationChildren.resize(base);
+    ForEachActiveChild(object, [](GameObject& child) { PropagateActivation(child, false); });
 }
 
 void WorldAccess::CallEnable(Behaviour& behaviour)

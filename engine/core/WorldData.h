@@ -125,6 +125,10 @@ struct WorldAccess
 {
     // Every started, enabled behaviour in creation order; by index, since a step may add behaviours
     // (they wait for the next frame's Start).
+    // Every child active by itself, from a copy of the list (a step may re-parent or create some)
+    // kept on the world's scratch stack, so switching pooled objects on and off allocates nothing.
+    template <class Visit> static void ForEachActiveChild(GameObject& object, Visit visit);
+
     template <class Step> static void ForEachRunning(WorldData& data, Step step)
     {
         for (std::size_t i = 0; i < data.behaviours.size(); ++i)
@@ -173,5 +177,22 @@ struct WorldAccess
     static bool& DestroyRequestedFlag(Object& object) { return object.destroyRequested; }
     static std::uint32_t Slot(const Object& object) { return object.slot; }
 };
+
+template <class Visit> void WorldAccess::ForEachActiveChild(GameObject& object, Visit visit)
+{
+    std::vector<Transform*>& children = Data().activationChildren;
+    const std::size_t base = children.size();
+    children.insert(children.end(), object.transform.Children().begin(), object.transform.Children().end());
+    const std::size_t end = children.size();
+    for (std::size_t i = base; i < end; ++i)
+    {
+        GameObject& child = Data().activationChildren[i]->GetGameObject();
+        if (child.ActiveSelf())
+        {
+            visit(child);
+        }
+    }
+    Data().activationChildren.resize(base);
+}
 
 } // namespace engine::detail
