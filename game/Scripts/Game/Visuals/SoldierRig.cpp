@@ -250,7 +250,7 @@ void Ready(const RigInput& in, RigPose& p)
     p[SoldierRig::HandsSlot].offset.x = 1.0f;
     if (in.speed > 0.1f)
     {
-        Legs(p, in.stateSeconds * 1.3f + in.phase, engine::Mathf::Clamp01(in.speed / 3.0f) * 0.7f);
+        Legs(p, in.signals[SoldierRig::StrideSignal], engine::Mathf::Clamp01(in.speed / 3.0f) * 0.7f);
     }
     else
     {
@@ -285,7 +285,7 @@ void PoseShoot(const RigInput& in, RigPose& p)
 
 void PoseRun(const RigInput& in, RigPose& p)
 {
-    const float cycle = in.normalizedTime + in.phase;
+    const float cycle = in.signals[SoldierRig::StrideSignal];
     const float amount = engine::Mathf::Clamp(in.speed / 3.0f, 0.45f, 1.0f);
     p[Torso].euler = {14.0f * amount, 12.0f, 0.0f};
     Legs(p, cycle, amount);
@@ -493,6 +493,11 @@ void SoldierRig::ReadInput(engine::RigInput& frame)
         lastHealth = health;
     }
     hit = std::max(0.0f, hit - step / 0.25f);
+    // About one stride per 1.8 world units; a soldier running on the spot still moves his legs.
+    const float strideSpeed = frame.state == engine::Animator::StringToHash("Run") ? std::max(frame.speed, 1.5f)
+                                                                                   : frame.speed;
+    stride = Frac(stride + step * strideSpeed / 1.8f);
+    frame.signals[StrideSignal] = Frac(stride + frame.phase);
     frame.signals[RecoilSignal] = recoil * recoil;
     frame.signals[HitSignal] = hit;
 }

@@ -37,6 +37,9 @@ public:
     static constexpr int RecoilSignal = 0;
     // A fresh hit (1, fading to 0 over a quarter of a second).
     static constexpr int HitSignal = 1;
+    // Where the legs are in their stride (0..1), counted from the distance walked, so that steps go
+    // on smoothly while the upper body changes state (shooting on the move).
+    static constexpr int StrideSignal = 2;
 
     // The skin's name ("Rifleman"): picks the look.
     std::string look;
@@ -63,6 +66,7 @@ private:
     float lastHealth = -1.0f;
     float recoil = 0.0f;
     float hit = 0.0f;
+    float stride = 0.0f;
 };
 
 } // namespace game
