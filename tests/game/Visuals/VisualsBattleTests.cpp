@@ -7,6 +7,7 @@
 #include "Scripts/Game/Characters/Units/Unit.h"
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
+#include "Scripts/Game/Cameras/ShakeManager.h"
 #include "Scripts/Game/Level_Generation/LevelManager.h"
 #include "Scripts/Game/Visuals/ZombieRig.h"
 #include "engine/animation/ProceduralRig.h"
@@ -76,6 +77,20 @@ TEST_F(VisualsBattle, EndsTheSameWithAWindowAsWithout)
     ASSERT_GT(headless.size(), 3u);
     EXPECT_GT(headless[0], 0.0f) << "the squad fought";
     EXPECT_EQ(headless, shown);
+}
+
+TEST_F(VisualsBattle, TheViewLooksDownOnTheRoadFromAboveAndBehindAlsoAfterAShake)
+{
+    PlayLevelOne(true, 5.0f);
+    engine::GameObject* camera = engine::GameObject::FindWithTag("MainCamera");
+    engine::GameObject* rig = engine::GameObject::Find("Game Movement");
+    ASSERT_TRUE(camera && rig);
+    game::ShakeManager::Shake(3.0f, 0.3f);
+    RunFrames(60);
+    const engine::Vector3 offset = camera->transform.Position() - rig->transform.Position();
+    EXPECT_GT(offset.y, 10.0f) << "the camera is high above the road";
+    EXPECT_LT(offset.z, 0.0f) << "and behind the squad";
+    EXPECT_LT(camera->transform.Forward().y, -0.5f) << "looking down on it";
 }
 
 } // namespace
