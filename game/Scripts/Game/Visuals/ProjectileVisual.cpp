@@ -1,8 +1,6 @@
 #include "Scripts/Game/Visuals/ProjectileVisual.h"
 
-#include "engine/assets/Templates.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/render/MeshBuilder.h"
 #include "engine/render/MeshRenderer.h"
 
@@ -146,19 +144,6 @@ void ProjectileVisual::UpdateVisual(float deltaSeconds)
     const float length = 0.85f + 0.2f * std::sin(flicker * 47.0f) + 0.12f * std::sin(flicker * 83.0f);
     burning->transform.localScale = {1.0f, 1.0f, length};
     burning->transform.localRotation = Quaternion::Euler(0.0f, 0.0f, flicker * 720.0f);
-}
-
-void KillBurst::BuildVisual()
-{
-    for (const char* effect : {"Effects/Blood Splash", "Effects/Coin Burst"})
-    {
-        if (!engine::Templates::IsRegistered(effect))
-        {
-            engine::Log::Warning("visuals", "no effect template \"{}\"; kills show without it", effect);
-            continue;
-        }
-        engine::Templates::Instantiate(effect, &GetTransform());
-    }
 }
 
 } // namespace game

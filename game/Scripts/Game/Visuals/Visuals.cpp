@@ -1,5 +1,6 @@
 #include "Scripts/Game/Visuals/Visuals.h"
 
+#include "Scripts/Game/Visuals/KillBurst.h"
 #include "Scripts/Game/Visuals/ProjectileVisual.h"
 #include "Scripts/Game/Visuals/SoldierRig.h"
 #include "Scripts/Game/Visuals/TileScenery.h"

@@ -145,7 +145,7 @@ engine::SharedMesh PartMesh(ZombieBuild build, int outfitIndex, const HumanoidSh
                 b.Box({s.armThickness * 0.85f, s.upperArmLength * 0.5f, s.armThickness * 0.85f}, skin,
                       MeshPlacement{{0.0f, -s.upperArmLength * 0.72f, 0.0f}});
                 b.Box({s.armThickness * 0.5f, 0.06f, 0.02f}, Blood,
-                      MeshPlacement{{0.0f, -s.upperArmLength * 0.6f, side * 0.0f + s.armThickness * 0.44f}});
+                      MeshPlacement{{0.0f, -s.upperArmLength * 0.6f, s.armThickness * 0.44f}});
                 break;
             case LowerArmLeft:
             case LowerArmRight:
