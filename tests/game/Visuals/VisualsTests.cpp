@@ -17,6 +17,7 @@
 #include "engine/assets/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "support/GameFixture.h"
 #include "support/MathPrinting.h"
@@ -307,6 +308,31 @@ TEST_F(VisualsTest, ProjectilesShowATracerARocketOrAGrenade)
         EXPECT_GE(Renderers(*projectile), 1) << path;
     }
     EXPECT_NE(engine::GameObject::Find("Rocket Flame"), nullptr);
+}
+
+TEST_F(VisualsTest, AZombiesDeathThrowsUpBloodAndGoldenCoins)
+{
+    GameObject* effect = engine::Templates::Instantiate("Zombies/Zombie Death Effect");
+    RunFrames(2);
+    std::vector<engine::ParticleSystem*> systems;
+    effect->GetComponentsInChildren(systems);
+    ASSERT_EQ(systems.size(), 2u);
+    const engine::Color blood = systems[0]->startColor;
+    const engine::Color coins = systems[1]->startColor;
+    EXPECT_GT(blood.r, 3.0f * blood.g) << "red";
+    EXPECT_GT(coins.g, 3.0f * coins.b) << "gold";
+    for (engine::ParticleSystem* system : systems)
+    {
+        EXPECT_GT(system->ParticleCount(), 0);
+        EXPECT_GT(system->gravityModifier, 0.0f) << "they fall back down";
+    }
+
+    // Handed out again by the pool, the burst plays again.
+    effect->SetActive(false);
+    RunFrames(60);
+    effect->SetActive(true);
+    RunFrames(1);
+    EXPECT_GT(systems[1]->ParticleCount(), 0);
 }
 
 struct ColorCase
