@@ -16,6 +16,7 @@
 #include "Scripts/Game/Weapons/Weapon.h"
 #include "engine/assets/Templates.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
@@ -375,7 +376,27 @@ TEST_F(VisualsTest, EveryLocationHasItsPaletteAndAnUnknownOneGetsTheDefaults)
     EXPECT_NE(city.road, polygon.road);
     EXPECT_FALSE(city.decorations.empty());
     const game::LocationVisualSettings defaults;
+    engine::Log::Capture capture;
     EXPECT_EQ(game::LocationVisualSettings::ForLocation("Moon").road, defaults.road);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Visuals/Moon"));
+}
+
+TEST(LocationVisuals, ReportAnUnknownRoadsideThingAndABadCountByField)
+{
+    engine::Log::Capture capture;
+    const nlohmann::json json = nlohmann::json::parse(
+        R"({"type": "LocationVisualSettings", "decorations": ["Tree", "Castle"], "decorationsPerSide": 40,
+            "carColors": ["#ff0000", 7]})");
+    engine::AssetReader reader(json, "Visuals/Broken");
+    game::LocationVisualSettings settings;
+    settings.Read(reader);
+    settings.Validate(reader);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Castle"));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "decorationsPerSide"));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "carColors"));
+    EXPECT_EQ(settings.decorationsPerSide, 5);
+    ASSERT_EQ(settings.carColors.size(), 1u);
+    EXPECT_EQ(settings.carColors[0], (engine::Color{1.0f, 0.0f, 0.0f, 1.0f}));
 }
 
 } // namespace

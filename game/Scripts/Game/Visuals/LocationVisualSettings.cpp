@@ -1,8 +1,10 @@
 #include "Scripts/Game/Visuals/LocationVisualSettings.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <iterator>
 #include <utility>
 
 namespace game
@@ -136,6 +138,15 @@ void LocationVisualSettings::Read(engine::AssetReader& reader)
 
 void LocationVisualSettings::Validate(engine::AssetReader& reader)
 {
+    static constexpr std::string_view Known[] = {"Tree",        "Pine",   "Bush",   "Lamp Post", "Fence",    "Bench",
+                                                 "Wrecked Car", "Barrel", "Crate",  "Tank Trap", "Building", "Tyre Stack"};
+    for (const std::string& decoration : decorations)
+    {
+        if (std::find(std::begin(Known), std::end(Known), decoration) == std::end(Known))
+        {
+            reader.Error("decorations", "names \"" + decoration + "\", which is not a roadside thing; it shows as a block");
+        }
+    }
     if (decorationsPerSide < 0 || decorationsPerSide > 16)
     {
         reader.Error("decorationsPerSide", "must be within 0..16; 5 is used");
