@@ -120,6 +120,24 @@ TEST_P(ZombieBuilds, CarryAJointedBodyThatWalksAttacksAndLiesDownDead)
 INSTANTIATE_TEST_SUITE_P(Templates, ZombieBuilds,
                          testing::Values("Zombies/Zombie Small", "Zombies/Zombie Medium", "Zombies/Zombie Big"));
 
+TEST_F(VisualsTest, BothDeathsOfAZombieEndLyingDownAndSinkBeforeThePoolTakesItBack)
+{
+    for (int variant : {0, 1})
+    {
+        game::ZombieRig* rig = Zombie("Zombies/Zombie Medium", {static_cast<float>(variant) * 3.0f, 0.0f, 0.0f});
+        auto* animator = rig->GetGameObject().GetComponent<engine::Animator>();
+        animator->SetInteger("Death Index", variant);
+        animator->SetBool("IsDead", true);
+        RunFrames(100);
+        EXPECT_EQ(rig->Input().variant, variant);
+        EXPECT_LT(std::fabs(rig->Part(game::Torso)->Up().y), 0.45f) << "death " << variant;
+        const float lying = rig->Part(game::Hips)->Position().y;
+        EXPECT_LT(lying, 0.6f);
+        RunFrames(20);
+        EXPECT_LT(rig->Part(game::Hips)->Position().y, lying - 0.1f) << "sinking, death " << variant;
+    }
+}
+
 TEST_F(VisualsTest, ZombieBuildsDifferInSizeAndCopiesDifferInOutfit)
 {
     std::vector<game::ZombieRig*> rigs;
