@@ -84,7 +84,6 @@ void LocationVisualSettings::Read(engine::AssetReader& reader)
 {
     const std::pair<const char*, engine::Color*> colors[] = {
         {"road", &road},
-        {"roadPatch", &roadPatch},
         {"marking", &marking},
         {"kerb", &kerb},
         {"kerbStripe", &kerbStripe},

@@ -30,7 +30,6 @@ public:
 
     // The road and its edges.
     engine::Color road{0.29f, 0.30f, 0.32f, 1.0f};
-    engine::Color roadPatch{0.24f, 0.25f, 0.27f, 1.0f};
     engine::Color marking{0.93f, 0.91f, 0.82f, 1.0f};
     engine::Color kerb{0.78f, 0.78f, 0.76f, 1.0f};
     engine::Color kerbStripe{0.72f, 0.18f, 0.16f, 1.0f};

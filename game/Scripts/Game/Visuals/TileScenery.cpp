@@ -219,7 +219,8 @@ void Prop(MeshBuilder& b, const LocationVisualSettings& c, const std::string& na
     }
     else if (name == "Tree")
     {
-        Tree(b, c, std::max(size.y * 1.3f, 3.2f), -size.y * 0.5f);
+        // A tree on the road is kept small, so that its crown hides little of the fight from above.
+        Tree(b, c, std::max(size.y, 2.6f), -size.y * 0.5f);
     }
     else if (name == "Bench")
     {
@@ -467,16 +468,6 @@ void TileScenery::BuildVisual()
                                   std::to_string(std::lround(settings.tileLength * 10.0f)),
                               [&](MeshBuilder& b) { Road(b, colors, settings.roadWidth, settings.tileLength); }),
           Vector3::Zero());
-    engine::SharedMesh patch = MeshBuilder::Shared(prefix + "Patch", [&](MeshBuilder& b)
-                                                   { b.Box({1.0f, 0.012f, 1.0f}, colors.roadPatch); });
-    for (int i = 0; i < 3; ++i)
-    {
-        engine::GameObject* spot =
-            Place(tile, "Road Patch", patch,
-                  {(Unit(next()) - 0.5f) * settings.roadWidth * 0.7f, 0.004f, Unit(next()) * settings.tileLength},
-                  Unit(next()) * 180.0f);
-        spot->transform.localScale = {0.8f + Unit(next()) * 1.6f, 1.0f, 0.6f + Unit(next()) * 2.0f};
-    }
 
     const RoadTileSettings::Layout* layout = settings.FindTile(tilePath);
     if (layout)
