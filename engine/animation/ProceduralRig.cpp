@@ -99,6 +99,19 @@ Transform* ProceduralRig::Part(int index) const
     return object ? &object->transform : nullptr;
 }
 
+int ProceduralRig::FindPart(std::string_view partName) const
+{
+    for (std::size_t i = 0; i < parts.size(); ++i)
+    {
+        const GameObject* object = parts[i].object.Get();
+        if (object && object->name == partName)
+        {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
 void ProceduralRig::Pose(float deltaSeconds)
 {
     if (!built)

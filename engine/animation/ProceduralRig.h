@@ -20,6 +20,7 @@
 #include "engine/core/Object.h"
 
 #include <array>
+#include <string_view>
 #include <vector>
 
 namespace engine
@@ -102,6 +103,8 @@ public:
     int PartCount() const { return static_cast<int>(parts.size()); }
     // The part's transform; none when the index is unknown or the part is gone.
     Transform* Part(int index) const;
+    // The index of the part whose object has this name; -1 when there is none.
+    int FindPart(std::string_view partName) const;
 
     bool IsBuilt() const { return built; }
     const RigPose& CurrentPose() const { return current; }

@@ -127,6 +127,9 @@ TEST_F(ProceduralRigTest, PosesTheAnimatorsStateAndBlendsIntoTheNextOne)
     RunFrames(1);
     ASSERT_EQ(rig->builds, 1);
     ASSERT_EQ(rig->PartCount(), 2);
+    EXPECT_EQ(rig->FindPart("Head"), 1);
+    EXPECT_EQ(rig->FindPart("Tail"), -1);
+    EXPECT_EQ(rig->Part(2), nullptr);
     EXPECT_EQ(Arm().localPosition, (Vector3{0.0f, 1.5f, 0.0f}));
     EXPECT_LT(Quaternion::Angle(Arm().localRotation, Quaternion::Identity()), 0.1f);
 
