@@ -49,17 +49,6 @@ constexpr float MinimumArea = 1e-10f;
 
 } // namespace
 
-MeshPlacement MeshPlacement::Then(const MeshPlacement& inner) const
-{
-    // Exact for uniform scales and for inner rotations aligned with the outer scale's axes, which is
-    // how parts are placed inside groups.
-    MeshPlacement combined;
-    combined.position = Apply(inner.position);
-    combined.rotation = rotation * inner.rotation;
-    combined.scale = Vector3::Scale(scale, inner.scale);
-    return combined;
-}
-
 void MeshBuilder::Triangle(Vector3 a, Vector3 b, Vector3 c, Color color)
 {
     // Left-handed space: corners that run counter-clockwise seen from the front have (c - a) x (b - a)

@@ -30,8 +30,6 @@ struct MeshPlacement
     Vector3 scale = Vector3::One();
 
     Vector3 Apply(Vector3 point) const { return position + rotation * Vector3::Scale(scale, point); }
-    // This placement applied after `inner` (a part placed inside a placed group).
-    MeshPlacement Then(const MeshPlacement& inner) const;
 };
 
 class MeshBuilder
