@@ -233,6 +233,18 @@ TEST_F(VisualsTest, ASoldierRunsDifferentlyFromStandingAndFallsWhenDead)
     EXPECT_TRUE(rig->CurrentPose().IsFinite());
 }
 
+TEST_F(VisualsTest, ASoldierWithoutAnAnimationSetStandsReady)
+{
+    GameObject* model = engine::Templates::Instantiate("Unit Skins/Rifleman");
+    engine::Templates::Instantiate("Weapons/Rifle", model->transform.Find(game::UnitSkin::WeaponSlotName));
+    auto* rig = model->GetComponent<game::SoldierRig>();
+    RunFrames(10);
+    ASSERT_TRUE(rig->IsBuilt());
+    EXPECT_EQ(rig->Input().state, engine::Animator::StringToHash("Idle"));
+    EXPECT_TRUE(rig->CurrentPose().IsFinite());
+    EXPECT_NE(rig->WeaponVisual(), nullptr);
+}
+
 TEST_F(VisualsTest, ARosterUnitWearsItsBodyOnItsModel)
 {
     game::Game::Launch();

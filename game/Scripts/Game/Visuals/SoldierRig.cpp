@@ -402,6 +402,19 @@ int ForwardSpeedId()
     return id;
 }
 
+struct StateIds
+{
+    int idle = engine::Animator::StringToHash("Idle");
+    int run = engine::Animator::StringToHash("Run");
+    int death = engine::Animator::StringToHash("Death");
+};
+
+const StateIds& States()
+{
+    static const StateIds ids;
+    return ids;
+}
+
 } // namespace
 
 game::Weapon* SoldierRig::FindWeapon() const
@@ -467,9 +480,8 @@ void SoldierRig::ReadInput(engine::RigInput& frame)
         // No controller: read the unit itself.
         engine::NavMeshAgent* agent = soldier ? soldier->Agent() : nullptr;
         frame.speed = agent && agent->IsActiveAndEnabled() ? agent->Velocity().Magnitude() : 0.0f;
-        const char* state = soldier && soldier->IsDead() ? "Death" : frame.speed > 0.1f ? "Run" : "Idle";
-        frame.state = engine::Animator::StringToHash(state);
-        frame.normalizedTime = frame.stateSeconds / (frame.state == engine::Animator::StringToHash("Run") ? 0.7f : 1.2f);
+        frame.state = soldier && soldier->IsDead() ? States().death : frame.speed > 0.1f ? States().run : States().idle;
+        frame.normalizedTime = frame.stateSeconds / (frame.state == States().run ? 0.7f : 1.2f);
     }
 
     const float step = engine::Time::DeltaTime();
@@ -494,7 +506,7 @@ void SoldierRig::ReadInput(engine::RigInput& frame)
     }
     hit = std::max(0.0f, hit - step / 0.25f);
     // About one stride per 1.8 world units; a soldier running on the spot still moves his legs.
-    const float strideSpeed = frame.state == engine::Animator::StringToHash("Run") ? std::max(frame.speed, 1.5f)
+    const float strideSpeed = frame.state == States().run ? std::max(frame.speed, 1.5f)
                                                                                    : frame.speed;
     stride = Frac(stride + step * strideSpeed / 1.8f);
     frame.signals[StrideSignal] = Frac(stride + frame.phase);
