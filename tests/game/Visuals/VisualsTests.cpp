@@ -138,6 +138,23 @@ TEST_F(VisualsTest, BothDeathsOfAZombieEndLyingDownAndSinkBeforeThePoolTakesItBa
     }
 }
 
+TEST_F(VisualsTest, AHitZombieFlinchesAndFlashesRedForAMoment)
+{
+    game::ZombieRig* rig = Zombie("Zombies/Zombie Medium");
+    auto* zombie = rig->GetGameObject().GetComponent<game::Zombie>();
+    zombie->UpdateStats(1);
+    RunFrames(30);
+    const engine::Quaternion torso = rig->Part(game::Torso)->localRotation;
+    auto* renderer = rig->Part(game::Torso)->GetGameObject().GetComponent<engine::MeshRenderer>();
+    zombie->Damage(1.0f);
+    RunFrames(2);
+    EXPECT_LT(renderer->tint.g, 0.8f) << "red";
+    EXPECT_GT(Angle(*rig, game::Torso, torso), 5.0f) << "thrown back";
+    RunFrames(30);
+    EXPECT_EQ(renderer->tint, engine::Color::White());
+    EXPECT_EQ(rig->Input().signals[game::ZombieRig::HitSignal], 0.0f) << "the flinch is over";
+}
+
 TEST_F(VisualsTest, ZombieBuildsDifferInSizeAndCopiesDifferInOutfit)
 {
     std::vector<game::ZombieRig*> rigs;

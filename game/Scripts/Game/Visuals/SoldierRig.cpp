@@ -518,12 +518,18 @@ void SoldierRig::ApplyPose(const engine::RigPose& pose)
 {
     ProceduralRig::ApplyPose(pose);
 
-    const Color flash = Color::Lerp(Color::White(), Color{1.0f, 0.45f, 0.4f, 1.0f}, Input().signals[HitSignal]);
-    for (const auto& reference : renderers)
+    // Tints are touched only while a hit flashes (and once as it ends), so others may tint too.
+    const float hitFlash = Input().signals[HitSignal];
+    if (hitFlash > 0.0f || flashing)
     {
-        if (engine::MeshRenderer* renderer = reference.Get())
+        flashing = hitFlash > 0.0f;
+        const Color flash = Color::Lerp(Color::White(), Color{1.0f, 0.45f, 0.4f, 1.0f}, hitFlash);
+        for (const auto& reference : renderers)
         {
-            renderer->tint = flash;
+            if (engine::MeshRenderer* renderer = reference.Get())
+            {
+                renderer->tint = flash;
+            }
         }
     }
 

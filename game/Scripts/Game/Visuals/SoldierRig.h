@@ -66,6 +66,7 @@ private:
     float lastHealth = -1.0f;
     float recoil = 0.0f;
     float hit = 0.0f;
+    bool flashing = false;
     float stride = 0.0f;
 };
 

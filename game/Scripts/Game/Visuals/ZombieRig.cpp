@@ -472,7 +472,13 @@ void ZombieRig::ReadInput(engine::RigInput& frame)
 void ZombieRig::ApplyPose(const engine::RigPose& pose)
 {
     ProceduralRig::ApplyPose(pose);
+    // Tints are touched only while a hit flashes (and once as it ends), so others may tint too.
     const float flash = Input().signals[HitSignal];
+    if (flash <= 0.0f && !flashing)
+    {
+        return;
+    }
+    flashing = flash > 0.0f;
     const Color tint = Color::Lerp(Color::White(), Color{1.0f, 0.35f, 0.3f, 1.0f}, flash * flash);
     for (const auto& reference : renderers)
     {

@@ -50,6 +50,7 @@ private:
     engine::ObjectRef<game::Zombie> zombie;
     float lastHealth = -1.0f;
     float hit = 0.0f;
+    bool flashing = false;
     int outfit = 0;
 };
 
