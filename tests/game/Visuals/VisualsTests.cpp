@@ -297,6 +297,7 @@ TEST_F(VisualsTest, WithoutAWindowNothingIsBuiltAndNothingIsPosed)
     EXPECT_FALSE(soldier->IsBuilt());
     EXPECT_FALSE(tile->GetComponent<game::TileScenery>()->IsBuilt());
     EXPECT_FALSE(bullet->GetComponent<game::SceneVisual>()->IsBuilt());
+    EXPECT_GE(game::SceneVisual::ActiveCount(), 2) << "known, waiting for a window";
     EXPECT_EQ(zombie->GetTransform().ChildCount(), 0);
     EXPECT_EQ(renderers, 0u);
     EXPECT_TRUE(RenderWorld::Renderers().empty());
