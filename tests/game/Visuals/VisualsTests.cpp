@@ -99,9 +99,14 @@ TEST_P(ZombieBuilds, CarryAJointedBodyThatWalksAttacksAndLiesDownDead)
     auto* animator = rig->GetGameObject().GetComponent<engine::Animator>();
     const engine::Quaternion idleThigh = rig->Part(game::UpperLegLeft)->localRotation;
     animator->SetFloat("Forward Speed", 1.5f);
-    RunFrames(20);
+    float swing = 0.0f;
+    for (int frame = 0; frame < 60; ++frame)
+    {
+        RunFrames(1);
+        swing = std::max(swing, Angle(*rig, game::UpperLegLeft, idleThigh));
+    }
     EXPECT_TRUE(animator->GetCurrentStateInfo().IsName("Walk"));
-    EXPECT_GT(Angle(*rig, game::UpperLegLeft, idleThigh), 5.0f) << "walking swings the legs";
+    EXPECT_GT(swing, 15.0f) << "walking swings the legs";
     EXPECT_GT(rig->Part(game::Head)->Position().y, 1.0f);
 
     animator->SetBool("Is Attacking", true);

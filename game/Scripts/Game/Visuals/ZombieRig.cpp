@@ -254,7 +254,7 @@ void PoseIdle(const RigInput& in, RigPose& p)
 
 void PoseWalk(const RigInput& in, RigPose& p)
 {
-    const float cycle = in.normalizedTime + in.phase;
+    const float cycle = in.signals[ZombieRig::StrideSignal];
     const float s = std::sin(TwoPi * cycle);
     const float c = std::cos(TwoPi * cycle);
     Hunch(in, p, s);
@@ -467,6 +467,9 @@ void ZombieRig::ReadInput(engine::RigInput& frame)
     }
     hit = std::max(0.0f, hit - step / 0.25f);
     frame.signals[HitSignal] = hit;
+    // A shambling step covers about 1.1 world units; a zombie walking on the spot still steps.
+    stride = Frac(stride + step * std::max(frame.speed, 0.6f) / 1.1f);
+    frame.signals[StrideSignal] = Frac(stride + frame.phase);
 }
 
 void ZombieRig::ApplyPose(const engine::RigPose& pose)

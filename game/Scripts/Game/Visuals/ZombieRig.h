@@ -32,6 +32,9 @@ class ZombieRig : public engine::ProceduralRig
 {
 public:
     static constexpr int HitSignal = 0;
+    // Where the legs are in their shamble (0..1), counted from the distance walked, so that a slow
+    // zombie takes slow steps and its feet do not slide.
+    static constexpr int StrideSignal = 1;
     static constexpr int OutfitCount = 4;
 
     ZombieBuild build = ZombieBuild::Medium;
@@ -51,6 +54,7 @@ private:
     float lastHealth = -1.0f;
     float hit = 0.0f;
     bool flashing = false;
+    float stride = 0.0f;
     int outfit = 0;
 };
 
