@@ -377,8 +377,9 @@ TEST_F(VisualsTest, AZombiesDeathThrowsUpBloodAndGoldenCoins)
     EXPECT_GT(coins.g, 3.0f * coins.b) << "gold";
     for (engine::ParticleSystem* system : systems)
     {
-        EXPECT_GT(system->ParticleCount(), 0);
+        ASSERT_GT(system->ParticleCount(), 0);
         EXPECT_GT(system->gravityModifier, 0.0f) << "they fall back down";
+        EXPECT_GT(system->Particles()[0].velocity.y, 0.0f) << "after flying up";
     }
 
     // Handed out again by the pool, the burst plays again.

@@ -16,7 +16,10 @@ void KillBurst::BuildVisual()
             engine::Log::Warning("visuals", "no effect template \"{}\"; kills show without it", effect);
             continue;
         }
-        engine::Templates::Instantiate(effect, &GetTransform());
+        // Effects spray along their forward axis: turned up, from about the height of a body.
+        engine::GameObject* burst = engine::Templates::Instantiate(effect, &GetTransform());
+        burst->transform.localPosition = {0.0f, 0.9f, 0.0f};
+        burst->transform.localRotation = engine::Quaternion::Euler(-90.0f, 0.0f, 0.0f);
     }
 }
 
