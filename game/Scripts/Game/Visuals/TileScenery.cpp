@@ -518,10 +518,10 @@ void TileScenery::BuildVisual()
                 const float z = (static_cast<float>(i) + 0.2f + Unit(next()) * 0.6f) * settings.tileLength /
                                 static_cast<float>(colors.decorationsPerSide);
                 const bool faceRoad = kind == "Lamp Post" || kind == "Bench" || kind == "Fence" || kind == "Building";
-                const float distance = kind == "Building" ? 11.0f + Unit(next()) * 4.0f
+                const float distance = kind == "Building" ? 9.0f + Unit(next()) * 3.0f
                                        : kind == "Lamp Post" ? 1.0f
                                        : kind == "Fence" ? 4.5f
-                                                         : 2.0f + Unit(next()) * 5.0f;
+                                                         : 1.6f + Unit(next()) * 4.5f;
                 const float yaw = faceRoad ? (side > 0.0f ? 0.0f : 180.0f) : Unit(next()) * 360.0f;
                 const float scale = faceRoad ? 1.0f : 0.8f + Unit(next()) * 0.45f;
                 const bool shadowed = kind == "Tree" || kind == "Pine" || kind == "Wrecked Car" || kind == "Building";
