@@ -1,8 +1,10 @@
 // The renderer with a horde on screen: CPU time per rendered frame at 200 zombies, and draw calls
 // per frame as the horde grows from 50 to 400 renderers of a few shared meshes (they must stay
 // flat: one instanced call per mesh). Runs in a hidden window; software GL under a virtual display
-// counts (xvfb-run bench_render). Without a display the program says so and skips.
+// counts (xvfb-run bench_render). Without a display the program says so and skips. Last, the same
+// measures for a real battle on screen.
 #include "../support/AllocationCounter.h"
+#include "../support/StandingHorde.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -127,6 +129,39 @@ void DrawCallsAsTheHordeGrows(benchmark::State& state)
     state.counters["mesh_batches"] = renderer.Stats().meshBatches;
 }
 BENCHMARK(DrawCallsAsTheHordeGrows)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The real thing: a level-1 battle with a squad of four and a standing horde of real zombies (each a
+// posed rig of a dozen parts), world frame and rendering together. CPU time is the main thread's.
+void BattleOnScreen(benchmark::State& state)
+{
+    const int horde = static_cast<int>(state.range(0));
+    bench_support::EnterBattle();
+    engine::RenderWorld::SetPresenting(true);
+    engine::Renderer& renderer = window->GetRenderer();
+    for (int i = 0; i < 600; ++i)
+    {
+        bench_support::Maintain(horde);
+        engine::World::Frame(bench_support::Step);
+    }
+    RenderFrame(renderer); // uploads the meshes
+    long long allocations = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        bench_support::Maintain(horde);
+        const long long before = bench_support::AllocationCount();
+        state.ResumeTiming();
+        engine::World::Frame(bench_support::Step);
+        RenderFrame(renderer);
+        allocations += bench_support::AllocationCount() - before;
+    }
+    state.counters["zombies"] = bench_support::LivingZombies();
+    state.counters["renderers"] = static_cast<double>(engine::RenderWorld::Renderers().size());
+    state.counters["draw_calls"] = renderer.Stats().drawCalls;
+    state.counters["allocations_per_frame"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BattleOnScreen)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
