@@ -25,15 +25,7 @@ constexpr int WarmUpDrones = 4;
 
 void DroneInSteadyState(benchmark::State& state)
 {
-    engine::World::Reset();
-    engine::Assets::SetRoot(ROADSQUAD_ASSETS_DIR);
-    game::Game::RegisterContent();
-    engine::GameObject* target = engine::GameObject::Create("Dummy");
-    target->tag = "Enemy";
-    target->layer = 12;
-    target->transform.SetPosition({0, 0.5f, 10});
-    target->AddComponent<engine::SphereCollider>()->radius = 0.6f;
-    game::EnemyManager::AddEnemy(target->AddComponent<bench_support::ImmortalTarget>());
+    game::EnemyManager::AddEnemy(bench_support::FreshWorldWithTarget({0, 0.5f, 10}));
     engine::GameObject* unit = engine::GameObject::Create("Unit");
     auto launch = [unit]
     {

@@ -27,15 +27,8 @@ constexpr int Shooters = 6;
 
 void RiflesInSteadyState(benchmark::State& state)
 {
-    engine::World::Reset();
-    engine::Assets::SetRoot(ROADSQUAD_ASSETS_DIR);
-    game::Game::RegisterContent();
-    engine::GameObject* target = engine::GameObject::Create("Dummy");
-    target->tag = "Enemy";
-    target->layer = 12;
-    target->transform.SetPosition({0, 0.5f, 8});
-    target->AddComponent<engine::SphereCollider>()->radius = 0.6f;
-    auto* dummy = target->AddComponent<bench_support::ImmortalTarget>();
+    auto* dummy = bench_support::FreshWorldWithTarget({0, 0.5f, 8});
+    engine::GameObject* target = &dummy->GetGameObject();
     std::vector<game::Weapon*> rifles;
     int shots = 0;
     struct Counter

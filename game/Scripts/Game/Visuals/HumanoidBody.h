@@ -9,9 +9,11 @@
 
 #include "engine/animation/ProceduralRig.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/render/Mesh.h"
 
 #include <array>
+#include <cmath>
 
 namespace game
 {
@@ -65,5 +67,22 @@ std::array<engine::GameObject*, HumanoidPartCount> BuildHumanoid(engine::Procedu
 // themselves, so scaled models work. Leaves the limb alone when a part is missing.
 void ReachWithLimb(engine::Transform* upper, engine::Transform* lower, float lowerLength, engine::Vector3 target,
                    engine::Vector3 bendHint);
+
+namespace pose
+{
+
+// The fractional part (where in a looping cycle), and a smooth 0..1 step.
+inline float Frac(float t)
+{
+    return t - std::floor(t);
+}
+
+inline float Ease(float t)
+{
+    t = engine::Mathf::Clamp01(t);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+} // namespace pose
 
 } // namespace game

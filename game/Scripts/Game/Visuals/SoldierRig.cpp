@@ -205,16 +205,8 @@ engine::SharedMesh PartMesh(const SoldierLook& look, const HumanoidShape& s, Hum
 
 // --- Poses -----------------------------------------------------------------------------------------
 
-float Frac(float t)
-{
-    return t - std::floor(t);
-}
-
-float Ease(float t)
-{
-    t = engine::Mathf::Clamp01(t);
-    return t * t * (3.0f - 2.0f * t);
-}
+using pose::Ease;
+using pose::Frac;
 
 // The walking legs, `amount` 0 (standing) to 1 (a full run), at `cycle` (0..1 per stride).
 void Legs(RigPose& p, float cycle, float amount)

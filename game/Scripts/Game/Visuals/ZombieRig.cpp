@@ -195,16 +195,8 @@ engine::SharedMesh PartMesh(ZombieBuild build, int outfitIndex, const HumanoidSh
 
 // --- Poses -----------------------------------------------------------------------------------------
 
-float Frac(float t)
-{
-    return t - std::floor(t);
-}
-
-float Ease(float t)
-{
-    t = engine::Mathf::Clamp01(t);
-    return t * t * (3.0f - 2.0f * t);
-}
+using pose::Ease;
+using pose::Frac;
 
 // Rises to 1 over [start, peak], falls back to 0 by `end`.
 float Swing(float t, float start, float peak, float end)
