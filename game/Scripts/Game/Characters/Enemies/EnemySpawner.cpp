@@ -184,7 +184,9 @@ engine::Vector3 EnemySpawner::OnTheRoad(engine::Vector3 position)
 {
     // Near the end of a level the spawn disc runs past the last tile. A zombie placed there would
     // never reach walkable ground, never walk and never die, and the level could not be cleared.
-    const float roadEnd = RoadSpawner::RoadLength();
+    // An endless road has no end to keep to.
+    const LevelSettings* level = LevelManager::SelectedLevel();
+    const float roadEnd = level && level->IsEndless() ? 0.0f : RoadSpawner::RoadLength();
     if (roadEnd > 0.0f && position.z > roadEnd - RoadEndMargin)
     {
         position.z = roadEnd - RoadEndMargin;
