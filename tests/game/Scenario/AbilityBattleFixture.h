@@ -8,6 +8,7 @@
 #include "Scripts/Game/Abilities/AbilityEffects/AbilityEffectBase.h"
 #include "Scripts/Game/Abilities/AbilitySettings.h"
 #include "Scripts/Game/Characters/Enemies/EnemyManager.h"
+#include "Scripts/Game/Cameras/CameraMovement.h"
 #include "Scripts/Game/Characters/Units/Unit.h"
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
@@ -61,6 +62,13 @@ protected:
                 weapon->SetEnabled(false);
             }
         }
+    }
+
+    // For the slow devices: the rig holds still, so the stand-ins placed around the squad stay in the
+    // battle area while the device works.
+    static void HoldTheRig()
+    {
+        engine::GameObject::Find("Game Movement")->GetComponent<game::CameraMovement>()->speed = 0.0f;
     }
 
     static game::Unit& UnitNamed(const std::string& rosterName)

@@ -352,6 +352,7 @@ TEST_F(AbilityBattle, TheCarpetBombingHitsOnlyTheHordeOfThePressInWholeDrops)
 TEST_F(AbilityBattle, ToyCarsBlowUpTheEnemyListNearThemAndKeepComingAfterTheirUnitFalls)
 {
     EnterBattle({"3_Uzi", "0_Rifle"});
+    HoldTheRig();
     game::Unit& unit = UnitNamed("3_Uzi");
     game::Ability& ability = AbilityOf(unit, 3);
     const int cars = static_cast<int>(std::ceil(Value(ability, 2)));
@@ -408,6 +409,7 @@ TEST_F(AbilityBattle, AToyCarWithNoTargetDrivesForwardAndGoesOffOnItsFuse)
 TEST_F(AbilityBattle, TheDroneShootsTheFirstZombieOfTheListAndLivesOutItsTimeAfterItsUnitFalls)
 {
     EnterBattle({"6_Minigun", "0_Rifle"});
+    HoldTheRig();
     game::Unit& unit = UnitNamed("6_Minigun");
     game::Ability& ability = AbilityOf(unit, 2);
     SecondsUntilReady(ability);

@@ -19,6 +19,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "support/GameFixture.h"
+#include "support/TestZombie.h"
 
 #include <algorithm>
 #include <functional>
@@ -87,22 +88,11 @@ TEST_F(CampaignBattle, TheFirstLevelIsWonAndTheSquadRunsThroughTheGates)
 
     // Watch for the run through the gates, and that no zombie ever appears past the road's end
     // (one there could never be reached, and the level could never be cleared).
-    // The unit's blow effects wait for a blow; an upgrade's sparkle for an upgrade.
-    game::Unit& rifleman = *game::UnitManager::Units().front().Get();
-    ASSERT_TRUE(rifleman.MeleeHitEffect() && rifleman.MeleeSlashEffect());
-    EXPECT_FALSE(rifleman.MeleeHitEffect()->IsPlaying());
-    bool blowShown = false;
     bool ranThroughGates = false;
     float furthestZombie = 0.0f;
     GameState outcome = PlayOut(300.0f,
                                 [&]
                                 {
-                                    if (dynamic_cast<game::MeleeFightState*>(rifleman.CurrentStateInfo()) &&
-                                        rifleman.MeleeHitEffect()->IsPlaying() &&
-                                        rifleman.MeleeSlashEffect()->IsPlaying())
-                                    {
-                                        blowShown = true;
-                                    }
                                     for (const auto& unit : game::UnitManager::Units())
                                     {
                                         ranThroughGates |= unit && dynamic_cast<game::RunThroughGatesState*>(
@@ -119,13 +109,55 @@ TEST_F(CampaignBattle, TheFirstLevelIsWonAndTheSquadRunsThroughTheGates)
 
     ASSERT_EQ(outcome, GameState::LevelComplete);
     EXPECT_TRUE(ranThroughGates);
-    EXPECT_TRUE(blowShown) << "melee blows show their spark and slash";
     EXPECT_EQ(events.endReached, 1);
     EXPECT_LE(furthestZombie, game::RoadSpawner::RoadLength());
     EXPECT_EQ(level->GetLevelState(), game::LevelState::Completed);
     EXPECT_EQ(game::SaveManager::Load<int>(level->LevelStateKey(), 0), static_cast<int>(game::LevelState::Completed));
     EXPECT_TRUE(game::LevelManager::levelSettings()[1]->IsUnlocked()) << "the next level opens";
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
+}
+
+TEST_F(CampaignBattle, ASquadOfFourWithoutCoversForAllStillAdvancesAndWins)
+{
+    // The first tile has fewer covers than four units; those without one keep a formation spot
+    // eight units behind the rig, which must not hold the rig back for good.
+    game::Game::Launch();
+    RunFrames(120);
+    const auto& roster = game::UnitManager::UnitDataArray();
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        if (!roster.at(i)->IsSelected())
+        {
+            roster.at(i)->Select();
+        }
+    }
+    game::LevelManager::SelectLevel(game::LevelManager::levelSettings().front());
+    game::LevelManager::LoadScene(game::SceneType::Game);
+    RunFrames(30);
+    ASSERT_EQ(game::UnitManager::Units().size(), 4u);
+    EXPECT_EQ(PlayOut(300.0f), GameState::LevelComplete);
+}
+
+TEST_F(CampaignBattle, AMeleeBlowShowsItsSparkAtTheZombieAndItsSlash)
+{
+    Enter(1);
+    engine::GameObject::Find("Enemy Spawner")->SetActive(false);
+    game::Unit& rifleman = *game::UnitManager::Units().front().Get();
+    ASSERT_TRUE(rifleman.MeleeHitEffect() && rifleman.MeleeSlashEffect());
+    EXPECT_FALSE(rifleman.MeleeHitEffect()->IsPlaying()) << "the effects wait for a blow";
+
+    const engine::Vector3 at = rifleman.GetTransform().Position() + engine::Vector3{0.0f, 0.0f, 1.0f};
+    testing_support::TestZombie* zombie = testing_support::MakeTestZombie("Biter", at, 1000.0f);
+    bool shown = false;
+    for (int frame = 0; frame < 180 && !shown; ++frame)
+    {
+        RunFrames(1);
+        shown = rifleman.MeleeHitEffect()->IsPlaying() && rifleman.MeleeSlashEffect()->IsPlaying();
+    }
+    ASSERT_TRUE(shown);
+    EXPECT_TRUE(dynamic_cast<game::MeleeFightState*>(rifleman.CurrentStateInfo()));
+    const engine::Vector3 spark = rifleman.MeleeHitEffect()->GetTransform().Position();
+    EXPECT_LT((spark - zombie->Position()).Magnitude(), 0.5f);
 }
 
 TEST_F(CampaignBattle, AHardLevelIsLostToZombieBlows)

@@ -5,6 +5,7 @@
 #include "Corvel/Systems/PubSubSystem/PubSubManager.h"
 #include "Corvel/Systems/SaveSystem/SaveManager.h"
 #include "Scripts/Events/GatesReachedByEnemyEvent.h"
+#include "Scripts/Game/Cameras/CameraMovement.h"
 #include "Scripts/Events/LevelClearedEvent.h"
 #include "Scripts/Game/Characters/Enemies/EnemyManager.h"
 #include "Scripts/Game/Characters/Units/Unit.h"
@@ -111,7 +112,8 @@ TEST_F(GameplayScene, TheTrackSquadCoversAndRigComeUpForTheLevel)
     RunFrames(120);
     float held = Rig().Position().z;
     EXPECT_GT(held, start);
-    EXPECT_LE(held, FirstUnit().GetTransform().Position().z + 5.0f + 1e-3f);
+    const float lead = Rig().GetGameObject().GetComponent<game::CameraMovement>()->maxDistanceFromLastUnit;
+    EXPECT_LE(held, FirstUnit().GetTransform().Position().z + lead + 1e-3f);
 
     // Covers on the first tile entered the playable area and can be handed out.
     ASSERT_FALSE(game::CoverManager::CoverList().empty());
