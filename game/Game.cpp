@@ -1,5 +1,7 @@
 #include "Game.h"
 
+#include "Generated/LayerIds.h"
+
 #include "Corvel/CorvelCore.h"
 #include "Corvel/Systems/CurrencySystem/GameCurrencySettings.h"
 #include "Corvel/Systems/GraphicsSystem/GraphicsManager.h"
@@ -10,6 +12,7 @@
 #include "Corvel/Utilities/Progressions/ArithmeticProgression.h"
 #include "Corvel/Utilities/Progressions/CurveProgression.h"
 #include "Corvel/Utilities/Progressions/GeometricProgression.h"
+#include "Generated/LayerIds.h"
 #include "Generated/SceneIds.h"
 #include "Scripts/Game/Characters/CharacterSettings.h"
 #include "Scripts/Game/Characters/Enemies/EnemySpawnerSettings.h"
@@ -31,6 +34,7 @@
 #include "Scripts/Scenes/Scenes.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/PostProcessVolume.h"
 #include "engine/render/RenderPalette.h"
 
@@ -80,6 +84,10 @@ void Game::RegisterContent()
 
 void Game::Launch()
 {
+    // Nothing reacts to two zombies' or two soldiers' bodies meeting (navigation keeps them apart),
+    // and a horde makes many such pairs.
+    engine::Physics::IgnoreLayerCollision(LayerIds::EnemyIndex, LayerIds::EnemyIndex);
+    engine::Physics::IgnoreLayerCollision(LayerIds::UnitIndex, LayerIds::UnitIndex);
     GraphicsManager::Initialize();
     CorvelCore::Initialize();
     engine::SceneManager::LoadSceneAsync(SceneIds::Boot);
