@@ -82,7 +82,7 @@ struct TweenEntry
     bool fadeOut = true;
     std::uint32_t seed = 0;
     ValueCall apply;
-    std::function<void()> onComplete;
+    PlainCall onComplete;
 
     // Sequences.
     std::vector<SequenceItem> items; // ordered by start, then by insertion
@@ -480,11 +480,11 @@ void RunCompletion(std::uint64_t id)
     {
         return;
     }
-    std::function<void()> done = std::move(entry->onComplete);
+    PlainCall done = std::move(entry->onComplete);
     entry->onComplete = nullptr;
-    if (done)
+    if (done && *done)
     {
-        done();
+        (*done)();
     }
 }
 
@@ -521,10 +521,11 @@ bool RenderNested(std::uint64_t id, double time, bool forward)
     if (forward && reachedEnd && entry && !entry->killed && !entry->completed)
     {
         entry->completed = true;
-        std::function<void()> done = entry->onComplete;
-        if (done)
+        // A copy of the pointer, not of the functor: a looping sequence passes here on every loop.
+        PlainCall done = entry->onComplete;
+        if (done && *done)
         {
-            done();
+            (*done)();
         }
     }
     return true;
@@ -983,7 +984,7 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> call)
 {
     if (TweenEntry* entry = Find(id))
     {
-        entry->onComplete = std::move(call);
+        entry->onComplete = std::make_shared<const std::function<void()>>(std::move(call));
     }
     return *this;
 }
@@ -1235,7 +1236,7 @@ TweenHandle Tween::DelayedCall(float delay, std::function<void()> call, Object* 
     TweenEntry& entry = Add(target, Kind::Call, 0.0f);
     entry.delay = std::max(delay, 0.0f);
     entry.ease = Ease::Linear;
-    entry.onComplete = std::move(call);
+    entry.onComplete = std::make_shared<const std::function<void()>>(std::move(call));
     return TweenHandle(entry.id);
 }
 
