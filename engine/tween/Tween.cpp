@@ -725,6 +725,27 @@ void CompleteTree(std::uint64_t id)
     }
 }
 
+// Stops the top-level tweens `roots`, collected beforehand; returns how many were still running.
+int StopRoots(const std::vector<std::uint64_t>& roots, bool complete)
+{
+    int killed = 0;
+    for (std::uint64_t root : roots)
+    {
+        TweenEntry* entry = Find(root);
+        if (!entry || entry->killed)
+        {
+            continue;
+        }
+        ++killed;
+        if (complete)
+        {
+            CompleteTree(root);
+        }
+        KillTree(root);
+    }
+    return killed;
+}
+
 std::uint64_t RootOf(const TweenEntry& entry)
 {
     const TweenEntry* current = &entry;
@@ -1266,22 +1287,7 @@ int Tween::Kill(const Object* target, bool complete)
             }
         }
     }
-    int killed = 0;
-    for (std::uint64_t root : roots)
-    {
-        TweenEntry* entry = Find(root);
-        if (!entry || entry->killed)
-        {
-            continue;
-        }
-        ++killed;
-        if (complete)
-        {
-            CompleteTree(root);
-        }
-        KillTree(root);
-    }
-    return killed;
+    return StopRoots(roots, complete);
 }
 
 int Tween::Kill(const Transform& transform, bool complete)
@@ -1299,22 +1305,7 @@ int Tween::KillAll(bool complete)
             roots.push_back(entry.id);
         }
     }
-    int killed = 0;
-    for (std::uint64_t root : roots)
-    {
-        TweenEntry* entry = Find(root);
-        if (!entry || entry->killed)
-        {
-            continue;
-        }
-        ++killed;
-        if (complete)
-        {
-            CompleteTree(root);
-        }
-        KillTree(root);
-    }
-    return killed;
+    return StopRoots(roots, complete);
 }
 
 bool Tween::IsTweening(const Object* target)
