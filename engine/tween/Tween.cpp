@@ -82,7 +82,7 @@ struct TweenEntry
     bool fadeOut = true;
     std::uint32_t seed = 0;
     ValueCall apply;
-    std::function<void()> onComplete;
+    PlainCall onComplete;
 
     // Sequences.
     std::vector<SequenceItem> items; // ordered by start, then by insertion
@@ -480,11 +480,11 @@ void RunCompletion(std::uint64_t id)
     {
         return;
     }
-    std::function<void()> done = std::move(entry->onComplete);
+    PlainCall done = std::move(entry->onComplete);
     entry->onComplete = nullptr;
-    if (done)
+    if (done && *done)
     {
-        done();
+        (*done)();
     }
 }
 
@@ -521,10 +521,11 @@ bool RenderNested(std::uint64_t id, double time, bool forward)
     if (forward && reachedEnd && entry && !entry->killed && !entry->completed)
     {
         entry->completed = true;
-        std::function<void()> done = entry->onComplete;
-        if (done)
+        // A copy of the pointer, not of the functor: a looping sequence passes here on every loop.
+        PlainCall done = entry->onComplete;
+        if (done && *done)
         {
-            done();
+            (*done)();
         }
     }
     return true;
@@ -722,6 +723,27 @@ void CompleteTree(std::uint64_t id)
     {
         RunCompletion(id);
     }
+}
+
+// Stops the top-level tweens `roots`, collected beforehand; returns how many were still running.
+int StopRoots(const std::vector<std::uint64_t>& roots, bool complete)
+{
+    int killed = 0;
+    for (std::uint64_t root : roots)
+    {
+        TweenEntry* entry = Find(root);
+        if (!entry || entry->killed)
+        {
+            continue;
+        }
+        ++killed;
+        if (complete)
+        {
+            CompleteTree(root);
+        }
+        KillTree(root);
+    }
+    return killed;
 }
 
 std::uint64_t RootOf(const TweenEntry& entry)
@@ -983,7 +1005,7 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> call)
 {
     if (TweenEntry* entry = Find(id))
     {
-        entry->onComplete = std::move(call);
+        entry->onComplete = std::make_shared<const std::function<void()>>(std::move(call));
     }
     return *this;
 }
@@ -1235,7 +1257,7 @@ TweenHandle Tween::DelayedCall(float delay, std::function<void()> call, Object* 
     TweenEntry& entry = Add(target, Kind::Call, 0.0f);
     entry.delay = std::max(delay, 0.0f);
     entry.ease = Ease::Linear;
-    entry.onComplete = std::move(call);
+    entry.onComplete = std::make_shared<const std::function<void()>>(std::move(call));
     return TweenHandle(entry.id);
 }
 
@@ -1265,22 +1287,7 @@ int Tween::Kill(const Object* target, bool complete)
             }
         }
     }
-    int killed = 0;
-    for (std::uint64_t root : roots)
-    {
-        TweenEntry* entry = Find(root);
-        if (!entry || entry->killed)
-        {
-            continue;
-        }
-        ++killed;
-        if (complete)
-        {
-            CompleteTree(root);
-        }
-        KillTree(root);
-    }
-    return killed;
+    return StopRoots(roots, complete);
 }
 
 int Tween::Kill(const Transform& transform, bool complete)
@@ -1298,22 +1305,7 @@ int Tween::KillAll(bool complete)
             roots.push_back(entry.id);
         }
     }
-    int killed = 0;
-    for (std::uint64_t root : roots)
-    {
-        TweenEntry* entry = Find(root);
-        if (!entry || entry->killed)
-        {
-            continue;
-        }
-        ++killed;
-        if (complete)
-        {
-            CompleteTree(root);
-        }
-        KillTree(root);
-    }
-    return killed;
+    return StopRoots(roots, complete);
 }
 
 bool Tween::IsTweening(const Object* target)

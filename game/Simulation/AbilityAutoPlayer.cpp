@@ -19,14 +19,21 @@ int AbilityAutoPlayer::UseCount() const
     return count;
 }
 
+// Asked of the controllers' own unit handles: a raw address could be reused by a later unit.
+bool AbilityAutoPlayer::Serves(const Unit* unit) const
+{
+    return std::any_of(abilities.begin(), abilities.end(),
+                       [unit](const engine::ObjectRef<Ability>& ability)
+                       { return ability && ability->GetUnit() == unit; });
+}
+
 void AbilityAutoPlayer::Update()
 {
     for (const engine::ObjectRef<Unit>& entry : UnitManager::Units())
     {
         Unit* unit = entry.Get();
-        if (unit && std::find(served.begin(), served.end(), unit) == served.end())
+        if (unit && !Serves(unit))
         {
-            served.push_back(unit);
             abilities.emplace_back(Ability::Create(unit, &GetTransform()));
         }
     }

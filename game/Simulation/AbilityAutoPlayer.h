@@ -12,6 +12,7 @@ namespace game
 {
 
 class Ability;
+class Unit;
 
 class AbilityAutoPlayer : public engine::Behaviour
 {
@@ -23,8 +24,9 @@ protected:
     void Update() override;
 
 private:
+    bool Serves(const Unit* unit) const;
+
     std::vector<engine::ObjectRef<Ability>> abilities;
-    std::vector<const void*> served; // the units that have a controller already
 };
 
 } // namespace game

@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <limits>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -57,6 +58,9 @@ TEST(CarpetBombingRows, DropsStrayByTheirRandomnessAndFoldOntoTheFirstAndLastRow
     EXPECT_EQ(firstRow, (std::set<int>{0, 1, 2, 3, 4}));
     EXPECT_EQ(bombing.LandingRow(10, -5), 5);
     EXPECT_EQ(bombing.LandingRow(18, 4), 19);
+    bombing.randomness = std::numeric_limits<int>::max(); // authored far beyond the rows
+    EXPECT_EQ(bombing.LandingRow(19, bombing.randomness - 1), 19);
+    EXPECT_EQ(bombing.LandingRow(0, -bombing.randomness), 0);
 }
 
 // --- The authored catalogue ---------------------------------------------------------------------------

@@ -143,6 +143,30 @@ TEST_F(VisualsTest, BothDeathsOfAZombieEndLyingDownAndSinkBeforeThePoolTakesItBa
     }
 }
 
+TEST_F(VisualsTest, EveryBuildFallsOntoTheGroundNotIntoItBeforeSinking)
+{
+    float x = 0.0f;
+    for (const char* path : {"Zombies/Zombie Small", "Zombies/Zombie Medium", "Zombies/Zombie Big"})
+    {
+        for (int variant : {0, 1})
+        {
+            game::ZombieRig* rig = Zombie(path, {x += 3.0f, 0.0f, 0.0f});
+            auto* animator = rig->GetGameObject().GetComponent<engine::Animator>();
+            animator->SetInteger("Death Index", variant);
+            animator->SetBool("IsDead", true);
+            RunFrames(2);
+            float lowest = rig->Part(game::Hips)->Position().y;
+            // Until the body starts sinking, 1.55 s into the death.
+            while (rig->Input().stateSeconds < 1.5f)
+            {
+                RunFrames(1);
+                lowest = std::min(lowest, rig->Part(game::Hips)->Position().y);
+            }
+            EXPECT_GT(lowest, 0.05f) << path << ", death " << variant;
+        }
+    }
+}
+
 TEST_F(VisualsTest, AHitZombieFlinchesAndFlashesRedForAMoment)
 {
     game::ZombieRig* rig = Zombie("Zombies/Zombie Medium");

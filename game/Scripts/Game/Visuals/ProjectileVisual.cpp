@@ -81,42 +81,36 @@ void FlameMesh(MeshBuilder& b)
     b.Cone(6, 0.045f, 0.28f, FlameCore, MeshPlacement{{0.0f, 0.0f, -0.01f}, backwards});
 }
 
-engine::GameObject* Child(engine::GameObject& parent, const char* name, engine::SharedMesh mesh, Vector3 position)
-{
-    engine::GameObject* child = engine::GameObject::Create(name, &parent.transform);
-    child->layer = parent.layer;
-    child->transform.localPosition = position;
-    child->AddComponent<engine::MeshRenderer>()->mesh = std::move(mesh);
-    return child;
-}
-
 } // namespace
 
 void ProjectileVisual::BuildVisual()
 {
     const std::string_view kind = std::string_view(projectilePath).substr(projectilePath.rfind('/') + 1);
-    engine::GameObject& projectile = GetGameObject();
+    engine::Transform& projectile = GetTransform();
     if (kind == "Rocket")
     {
-        Child(projectile, "Rocket Body", MeshBuilder::Shared("Projectile Rocket", [](MeshBuilder& b) { RocketMesh(b, 1.0f); }),
-              Vector3::Zero());
-        flame = Child(projectile, "Rocket Flame", MeshBuilder::Shared("Projectile Flame", &FlameMesh),
-                      {0.0f, 0.0f, -0.25f});
+        AddMeshPart(projectile, "Rocket Body",
+                    MeshBuilder::Shared("Projectile Rocket", [](MeshBuilder& b) { RocketMesh(b, 1.0f); }),
+                    Vector3::Zero());
+        flame = AddMeshPart(projectile, "Rocket Flame", MeshBuilder::Shared("Projectile Flame", &FlameMesh),
+                            {0.0f, 0.0f, -0.25f});
         updates = true;
         return;
     }
     if (kind == "Grenade")
     {
-        Child(projectile, "Grenade Body",
-              MeshBuilder::Shared("Projectile Grenade",
-                                  [](MeshBuilder& b)
-                                  {
-                                      b.Sphere(8, 6, 0.13f, GrenadeBody,
-                                               MeshPlacement{{}, Quaternion::Identity(), {1.0f, 1.0f, 1.3f}});
-                                      b.Cylinder(8, 0.135f, 0.05f, FlameOuter,
-                                                 MeshPlacement{{0.0f, 0.0f, 0.06f}, Quaternion::Euler(90.0f, 0.0f, 0.0f)});
-                                  }),
-              Vector3::Zero());
+        AddMeshPart(
+            projectile, "Grenade Body",
+            MeshBuilder::Shared("Projectile Grenade",
+                                [](MeshBuilder& b)
+                                {
+                                    b.Sphere(8, 6, 0.13f, GrenadeBody,
+                                             MeshPlacement{{}, Quaternion::Identity(), {1.0f, 1.0f, 1.3f}});
+                                    b.Cylinder(8, 0.135f, 0.05f, FlameOuter,
+                                               MeshPlacement{{0.0f, 0.0f, 0.06f},
+                                                             Quaternion::Euler(90.0f, 0.0f, 0.0f)});
+                                }),
+            Vector3::Zero());
         return;
     }
     const Tracer* tracer = &Tracers[0];
@@ -127,9 +121,10 @@ void ProjectileVisual::BuildVisual()
             tracer = &candidate;
         }
     }
-    Child(projectile, "Tracer",
-          MeshBuilder::Shared("Projectile " + std::string(tracer->name), [&](MeshBuilder& b) { TracerMesh(b, *tracer); }),
-          Vector3::Zero());
+    AddMeshPart(projectile, "Tracer",
+                MeshBuilder::Shared("Projectile " + std::string(tracer->name),
+                                    [&](MeshBuilder& b) { TracerMesh(b, *tracer); }),
+                Vector3::Zero());
 }
 
 void ProjectileVisual::UpdateVisual(float deltaSeconds)

@@ -1,5 +1,6 @@
 #include "Scripts/Game/Visuals/SceneVisual.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/render/MeshRenderer.h"
@@ -73,6 +74,16 @@ void SceneVisual::PresentFrame(float deltaSeconds)
             visual->UpdateVisual(deltaSeconds);
         }
     }
+}
+
+engine::GameObject* SceneVisual::AddMeshPart(engine::Transform& parent, std::string name,
+                                             engine::SharedMesh mesh, engine::Vector3 position)
+{
+    engine::GameObject* part = engine::GameObject::Create(std::move(name), &parent);
+    part->layer = parent.GetGameObject().layer;
+    part->transform.localPosition = position;
+    part->AddComponent<engine::MeshRenderer>()->mesh = std::move(mesh);
+    return part;
 }
 
 int SceneVisual::ActiveCount()

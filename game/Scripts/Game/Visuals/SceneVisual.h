@@ -5,6 +5,10 @@
 // Headless battles build nothing and update nothing; they only pay for this component existing.
 
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/render/Mesh.h"
+
+#include <string>
 
 namespace game
 {
@@ -26,6 +30,10 @@ protected:
     // Every presented frame after the build, while `updates` is set.
     virtual void UpdateVisual(float /*deltaSeconds*/) {}
     bool updates = false;
+
+    // A child of `parent`, on its layer, showing `mesh` at `position`.
+    static engine::GameObject* AddMeshPart(engine::Transform& parent, std::string name,
+                                           engine::SharedMesh mesh, engine::Vector3 position = {});
 
     void OnEnable() override;
     void OnDisable() override;

@@ -312,10 +312,11 @@ void PoseAttack(const RigInput& in, RigPose& p)
     Flinch(in, p);
 }
 
-void PoseDeath(const RigInput& in, RigPose& p)
+// Measured on the zombie's own build, so that every body comes to rest on the ground, not in it.
+template <ZombieBuild Build> void PoseDeath(const RigInput& in, RigPose& p)
 {
     const float t = engine::Mathf::Clamp01(in.normalizedTime);
-    const HumanoidShape shape = ZombieRig::ShapeOf(ZombieBuild::Medium);
+    const HumanoidShape shape = ZombieRig::ShapeOf(Build);
     // After the fall the body lies still, then sinks away before the pool takes it back.
     const float sink = std::max(0.0f, in.stateSeconds - 1.55f) * 0.9f;
     if (in.variant == 1)
@@ -355,16 +356,26 @@ void PoseDeath(const RigInput& in, RigPose& p)
     p[LowerLegRight].euler = {30.0f * buckle * stand, 0.0f, 0.0f};
 }
 
-const engine::RigPoseSet& ZombiePoses()
+template <ZombieBuild Build> const engine::RigPoseSet& PosesOf()
 {
     static const engine::RigStatePose entries[] = {
         {engine::Animator::StringToHash("Idle"), &PoseIdle},
         {engine::Animator::StringToHash("Walk"), &PoseWalk},
         {engine::Animator::StringToHash("Attack"), &PoseAttack},
-        {engine::Animator::StringToHash("Death"), &PoseDeath},
+        {engine::Animator::StringToHash("Death"), &PoseDeath<Build>},
     };
     static const engine::RigPoseSet set{entries, static_cast<int>(std::size(entries))};
     return set;
+}
+
+const engine::RigPoseSet& ZombiePoses(ZombieBuild build)
+{
+    switch (build)
+    {
+    case ZombieBuild::Small: return PosesOf<ZombieBuild::Small>();
+    case ZombieBuild::Big: return PosesOf<ZombieBuild::Big>();
+    default: return PosesOf<ZombieBuild::Medium>();
+    }
 }
 
 } // namespace
@@ -417,7 +428,7 @@ HumanoidShape ZombieRig::ShapeOf(ZombieBuild build)
 
 bool ZombieRig::Build()
 {
-    poses = &ZombiePoses();
+    poses = &ZombiePoses(build);
     crossFadeSeconds = 0.2f;
     zombie = GetGameObject().GetComponent<game::Zombie>();
     if (!animator.Get())

@@ -97,16 +97,6 @@ void SlugMesh(MeshBuilder& b)
     b.Sphere(6, 4, 0.16f, Color{1.0f, 0.9f, 0.8f, 1.0f});
 }
 
-engine::GameObject* Part(engine::Transform& parent, const char* name, engine::SharedMesh mesh,
-                         Vector3 position = {})
-{
-    engine::GameObject* part = engine::GameObject::Create(name, &parent);
-    part->layer = parent.GetGameObject().layer;
-    part->transform.localPosition = position;
-    part->AddComponent<engine::MeshRenderer>()->mesh = std::move(mesh);
-    return part;
-}
-
 } // namespace
 
 bool AbilityDeviceVisual::IsKnownModel(const std::string& name)
@@ -126,33 +116,34 @@ void AbilityDeviceVisual::BuildVisual()
     engine::Transform& root = GetTransform();
     if (model == "Toy Car")
     {
-        engine::GameObject* body = Part(root, "Car Body", MeshBuilder::Shared("Ability Toy Car", &CarMesh));
+        engine::GameObject* body =
+            AddMeshPart(root, "Car Body", MeshBuilder::Shared("Ability Toy Car", &CarMesh));
         body->GetComponent<engine::MeshRenderer>()->castsBlobShadow = true;
         engine::Transform* lamp = root.Find("Lamp");
-        Part(lamp ? *lamp : root, "Lamp Body", MeshBuilder::Shared("Ability Toy Car Lamp", &LampMesh));
+        AddMeshPart(lamp ? *lamp : root, "Lamp Body", MeshBuilder::Shared("Ability Toy Car Lamp", &LampMesh));
     }
     else if (model == "Drone")
     {
-        Part(root, "Drone Body", MeshBuilder::Shared("Ability Drone", &DroneMesh));
+        AddMeshPart(root, "Drone Body", MeshBuilder::Shared("Ability Drone", &DroneMesh));
         for (Vector3 corner : {Vector3{0.33f, 0.06f, 0.33f}, Vector3{-0.33f, 0.06f, 0.33f},
                                Vector3{0.33f, 0.06f, -0.33f}, Vector3{-0.33f, 0.06f, -0.33f}})
         {
             rotors.emplace_back(
-                Part(root, "Rotor", MeshBuilder::Shared("Ability Drone Rotor", &RotorMesh), corner));
+                AddMeshPart(root, "Rotor", MeshBuilder::Shared("Ability Drone Rotor", &RotorMesh), corner));
         }
         updates = true;
     }
     else if (model == "Gravity Bomb")
     {
-        Part(root, "Bomb Body", MeshBuilder::Shared("Ability Gravity Bomb", &BombMesh));
+        AddMeshPart(root, "Bomb Body", MeshBuilder::Shared("Ability Gravity Bomb", &BombMesh));
     }
     else if (model == "Rocket")
     {
-        Part(root, "Rocket Body", MeshBuilder::Shared("Ability Nuke Rocket", &RocketMesh));
+        AddMeshPart(root, "Rocket Body", MeshBuilder::Shared("Ability Nuke Rocket", &RocketMesh));
     }
     else if (model == "Death Shot")
     {
-        Part(root, "Slug", MeshBuilder::Shared("Ability Death Shot Slug", &SlugMesh));
+        AddMeshPart(root, "Slug", MeshBuilder::Shared("Ability Death Shot Slug", &SlugMesh));
     }
 }
 

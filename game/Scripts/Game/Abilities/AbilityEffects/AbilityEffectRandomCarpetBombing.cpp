@@ -14,7 +14,9 @@ namespace game
 
 int AbilityEffectRandomCarpetBombing::LandingRow(int row, int stray) const
 {
-    return std::clamp(row + stray, 0, std::max(verticalHits - 1, 0));
+    // Summed wide: an authored randomness near the int range must not overflow.
+    const long long landing = static_cast<long long>(row) + stray;
+    return static_cast<int>(std::clamp<long long>(landing, 0, std::max(verticalHits - 1, 0)));
 }
 
 bool AbilityEffectRandomCarpetBombing::ApplyAbilityEffect(const CharacterList& characters,
