@@ -172,6 +172,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"BadLayerLeftOutOthersKept",
                    R"({"layers": [{"wave": "noise", "length": 0.1}, {"wave": "saw", "length": "long"}]})",
                    "layers[1]", true},
+        BrokenCase{"EndlessRepeatLeftOut",
+                   R"({"layers": [{"wave": "noise", "length": 0.1}],
+                       "sequences": [{"tempo": 1e30, "repeat": 100000, "wave": "sine", "notes": "C4 E4"}]})",
+                   "sequences[0]", true},
         BrokenCase{"PeakOutOfRange", R"({"peak": 3, "layers": [{"wave": "noise", "length": 0.1}]})", "peak",
                    true}),
     [](const testing::TestParamInfo<BrokenCase>& test) { return std::string(test.param.name); });
