@@ -209,7 +209,11 @@ bool SoundRecipe::ReadVoice(const AssetReader& reader, Voice& voice, bool needsF
     {
         AssetReader nested(*filter, fmt::format("{}: filter", reader.Path()));
         std::string typeName;
-        if (nested.Read("type", typeName) && !ParseFilter(typeName, voice.filter))
+        if (!nested.Read("type", typeName))
+        {
+            ok = false; // like an unknown type: the layer is not played unfiltered
+        }
+        else if (!ParseFilter(typeName, voice.filter))
         {
             nested.Error("type",
                          fmt::format("\"{}\" is no filter; use lowpass, highpass or bandpass", typeName));
