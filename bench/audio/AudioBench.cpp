@@ -64,20 +64,21 @@ void SynthesizeAllRecipes(benchmark::State& state)
 }
 BENCHMARK(SynthesizeAllRecipes)->Unit(benchmark::kMillisecond);
 
-// One recipe at a time, so the expensive ones stand out.
-void SynthesizeRecipe(benchmark::State& state)
+// One recipe at a time, so the expensive ones stand out; registered per clip in main.
+void SynthesizeRecipe(benchmark::State& state, const LoadedRecipe& recipe)
 {
-    std::vector<LoadedRecipe> recipes = LoadRecipes();
-    const LoadedRecipe& recipe = recipes.at(static_cast<std::size_t>(state.range(0)));
     std::optional<engine::SoundRecipe> parsed = engine::SoundRecipe::Parse(recipe.json, recipe.path);
+    if (!parsed)
+    {
+        state.SkipWithError("the recipe is unusable");
+        return;
+    }
     for (auto _ : state)
     {
         engine::SynthesizedSound sound = parsed->Synthesize();
         benchmark::DoNotOptimize(sound.samples.data());
     }
-    state.SetLabel(recipe.path);
 }
-BENCHMARK(SynthesizeRecipe)->DenseRange(0, 18)->Unit(benchmark::kMicrosecond);
 
 // 32 sounds always playing: two looping tracks and 30 sources each firing a new shot, at a new pitch,
 // whenever its last one ends. Arg 0: no device; arg 1: OpenAL's null output.
@@ -156,6 +157,13 @@ BENCHMARK(AudioUpdateWith32Sounds)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond
 int main(int argc, char** argv)
 {
     setenv("ALSOFT_DRIVERS", "null", 0); // measure OpenAL's work, not a sound card's
+    static const std::vector<LoadedRecipe> recipes = LoadRecipes();
+    for (const LoadedRecipe& recipe : recipes)
+    {
+        benchmark::RegisterBenchmark(("SynthesizeRecipe/" + recipe.path).c_str(),
+                                     [&recipe](benchmark::State& state) { SynthesizeRecipe(state, recipe); })
+            ->Unit(benchmark::kMicrosecond);
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

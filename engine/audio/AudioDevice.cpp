@@ -132,6 +132,12 @@ ALuint BufferOf(const std::string& clipName)
     return buffer.buffer;
 }
 
+void SendGainAndPitch(const Voice& voice, float gain, float pitch)
+{
+    alSourcef(voice.source, AL_GAIN, std::clamp(gain, 0.0f, MaxSourceGain));
+    alSourcef(voice.source, AL_PITCH, std::max(pitch, MinPitch));
+}
+
 // A free voice, else the oldest one-shot's; none when every voice loops.
 Voice* TakeVoice()
 {
@@ -380,8 +386,7 @@ std::uint32_t AudioVoices::Start(const AudioSource& owner, const AudioClip& clip
     }
     alSourcei(voice->source, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(voice->source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
-    alSourcef(voice->source, AL_GAIN, std::clamp(gain, 0.0f, MaxSourceGain));
-    alSourcef(voice->source, AL_PITCH, std::max(pitch, MinPitch));
+    SendGainAndPitch(*voice, gain, pitch);
     alSourcef(voice->source, AL_SEC_OFFSET, std::max(offsetSeconds, 0.0f));
     alSourcePlay(voice->source);
     ++current->soundsStarted;
@@ -398,8 +403,7 @@ void AudioVoices::Set(std::uint32_t id, float gain, float pitch)
 {
     if (Voice* voice = Find(id))
     {
-        alSourcef(voice->source, AL_GAIN, std::clamp(gain, 0.0f, MaxSourceGain));
-        alSourcef(voice->source, AL_PITCH, std::max(pitch, MinPitch));
+        SendGainAndPitch(*voice, gain, pitch);
     }
 }
 

@@ -57,21 +57,21 @@ void AudioSource::Stop()
 
 void AudioSource::Pause()
 {
-    paused = true;
-    AudioVoices::Pause(mainVoice, true);
-    for (const OneShot& sound : oneShots)
-    {
-        AudioVoices::Pause(sound.voice, true);
-    }
+    SetPaused(true);
 }
 
 void AudioSource::UnPause()
 {
-    paused = false;
-    AudioVoices::Pause(mainVoice, false);
+    SetPaused(false);
+}
+
+void AudioSource::SetPaused(bool value)
+{
+    paused = value;
+    AudioVoices::Pause(mainVoice, value);
     for (const OneShot& sound : oneShots)
     {
-        AudioVoices::Pause(sound.voice, false);
+        AudioVoices::Pause(sound.voice, value);
     }
 }
 

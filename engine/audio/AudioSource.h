@@ -85,6 +85,7 @@ protected:
 
 private:
     // The device side (engine/audio/AudioDevice.h); nothing happens there without a device.
+    void SetPaused(bool value);
     void StartMainVoice();
     void PushToVoices();
     void StopVoices();

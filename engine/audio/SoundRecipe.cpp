@@ -14,7 +14,8 @@ namespace engine
 
 namespace
 {
-constexpr float MaxLength = 600.0f; // seconds; a guard against a typo making gigabytes
+constexpr float MaxLength = 600.0f;      // seconds; a guard against a typo making gigabytes
+constexpr std::size_t MaxVoices = 10000; // likewise for a sequence repeated without end
 
 bool ParseWave(std::string_view text, Wave& out)
 {
@@ -208,7 +209,11 @@ bool SoundRecipe::ReadVoice(const AssetReader& reader, Voice& voice, bool needsF
     {
         AssetReader nested(*filter, fmt::format("{}: filter", reader.Path()));
         std::string typeName;
-        if (nested.Read("type", typeName) && !ParseFilter(typeName, voice.filter))
+        if (!nested.Read("type", typeName))
+        {
+            ok = false; // like an unknown type: the layer is not played unfiltered
+        }
+        else if (!ParseFilter(typeName, voice.filter))
         {
             nested.Error("type",
                          fmt::format("\"{}\" is no filter; use lowpass, highpass or bandpass", typeName));
@@ -375,11 +380,19 @@ std::optional<SoundRecipe> SoundRecipe::Parse(const nlohmann::json& json, std::s
                 holding = true;
                 ++steps;
             }
-            float sequenceLength = static_cast<float>(steps * repeat) * step;
+            // In double: steps times repeat may pass the range of int.
+            double sequenceLength = static_cast<double>(steps) * repeat * step;
             if (steps == 0 || start + sequenceLength > MaxLength)
             {
                 sequence.Error("notes",
                                fmt::format("needs at least one step and must end within {} s", MaxLength));
+                reader.Error(field, "is left out");
+                continue;
+            }
+            if (static_cast<double>(recipe.voices.size()) + static_cast<double>(pattern.size()) * repeat >
+                static_cast<double>(MaxVoices))
+            {
+                sequence.Error("repeat", fmt::format("makes more than {} notes in the recipe", MaxVoices));
                 reader.Error(field, "is left out");
                 continue;
             }
@@ -388,14 +401,15 @@ std::optional<SoundRecipe> SoundRecipe::Parse(const nlohmann::json& json, std::s
                 for (const Note& note : pattern)
                 {
                     Voice voice = base;
-                    voice.start = start + static_cast<float>(round * steps + note.firstStep) * step;
+                    voice.start = start + static_cast<float>(
+                                              (static_cast<double>(round) * steps + note.firstStep) * step);
                     voice.length = static_cast<float>(note.steps) * step * gate;
                     voice.frequency = note.frequency;
                     voice.frequencyEnd = note.frequency * sweep;
                     recipe.voices.push_back(voice);
                 }
             }
-            end = std::max(end, start + sequenceLength);
+            end = std::max(end, start + static_cast<float>(sequenceLength));
         }
     }
     if (recipe.voices.empty())

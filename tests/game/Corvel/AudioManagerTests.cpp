@@ -8,12 +8,14 @@
 #include "Corvel/Systems/AudioSystem/CustomAudioPitchController.h"
 #include "Corvel/Systems/SaveSystem/SaveManager.h"
 #include "Corvel/Systems/VibrationSystem/VibrationManager.h"
+#include "engine/audio/AudioDevice.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Haptics.h"
 #include "engine/ui/Button.h"
 #include "support/GameFixture.h"
 
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -144,6 +146,21 @@ TEST_F(AudioManagerTest, ANewTrackCrossFadesOverItsDurationAndThenStopsTheOldOne
     EXPECT_EQ(next.Time(), held);
     AudioManager::ResumeMusic();
     EXPECT_TRUE(next.IsPlaying());
+}
+
+TEST_F(AudioManagerTest, ACrossFadeStartsTheNewTrackSilentOnTheSoundDevice)
+{
+    ASSERT_EQ(setenv("ALSOFT_DRIVERS", "null", 0), 0);
+    if (!engine::AudioDevice::Open())
+    {
+        GTEST_SKIP() << "OpenAL has no output here, not even its null driver";
+    }
+    AudioManager::Initialize();
+    AudioManager::PlayMusic(AudioClip{"Menu Soundtrack", 30.0f}, 1.0f);
+    std::vector<engine::AudioDevice::VoiceReport> voices = engine::AudioDevice::Report();
+    engine::AudioDevice::Close();
+    ASSERT_EQ(voices.size(), 1u);
+    EXPECT_EQ(voices.front().gain, 0.0f) << "the fade starts from silence, not from the source's last volume";
 }
 
 // --- Rising pitch ----------------------------------------------------------------------------------------

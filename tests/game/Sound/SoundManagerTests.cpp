@@ -261,7 +261,13 @@ INSTANTIATE_TEST_SUITE_P(
                  0.8f,
                  1.2f,
                  true},
-        ReadCase{"NoName", R"({"sfx": {"clip": {"length": 1}}})", {"Before", 1.0f}, 0.8f, 1.2f, true}),
+        ReadCase{"NoName", R"({"sfx": {"clip": {"length": 1}}})", {"Before", 1.0f}, 0.8f, 1.2f, true},
+        ReadCase{"UnplayablePitches",
+                 R"({"sfx": {"clip": "Blast", "minPitch": 0, "maxPitch": 5}})",
+                 {"Blast", 0.0f},
+                 0.8f,
+                 1.2f,
+                 true}),
     [](const testing::TestParamInfo<ReadCase>& test) { return std::string(test.param.name); });
 
 } // namespace

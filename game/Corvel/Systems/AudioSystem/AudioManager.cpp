@@ -168,8 +168,8 @@ void AudioManagerBehaviour::PlayMusic(const engine::AudioClip& clip, float fadeD
     if (engine::AudioSource* next = to.Get())
     {
         next->clip = clip;
+        next->volume = 0.0f; // before Play, which starts the device's voice at the source's volume
         next->Play();
-        next->volume = 0.0f;
     }
     fade = StartRoutine(CrossFade(from, to, fadeDuration));
 }

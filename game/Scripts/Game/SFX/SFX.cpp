@@ -27,8 +27,25 @@ void SFX::PlayClipOnSource(engine::AudioSource* source) const
 void SFX::Read(const engine::AssetReader& reader)
 {
     engine::AudioClip::Read(reader, "clip", clip);
-    reader.Read("minPitch", minPitch, false);
-    reader.Read("maxPitch", maxPitch, false);
+    ReadPitch(reader, "minPitch", minPitch, false);
+    ReadPitch(reader, "maxPitch", maxPitch, false);
+}
+
+bool SFX::ReadPitch(const engine::AssetReader& reader, std::string_view field, float& out, bool required)
+{
+    float pitch = out;
+    if (!reader.Read(field, pitch, required))
+    {
+        return false;
+    }
+    if (!(pitch > 0.0f) || pitch > engine::AudioSource::MaxPitch)
+    {
+        reader.Error(field, fmt::format("must be above 0 and at most {}; pitch left at {}",
+                                        engine::AudioSource::MaxPitch, out));
+        return false;
+    }
+    out = pitch;
+    return true;
 }
 
 bool SFX::Read(const engine::AssetReader& reader, std::string_view field, SFX& out, bool required)

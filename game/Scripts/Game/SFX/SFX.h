@@ -41,6 +41,10 @@ public:
     // not an object, leaving `out` as it was.
     static bool Read(const engine::AssetReader& reader, std::string_view field, SFX& out,
                      bool required = true);
+    // Reads a pitch; one not above 0 or above AudioSource::MaxPitch is an error and leaves `out`
+    // as it was (at pitch 0 a source's one-shots would never end).
+    static bool ReadPitch(const engine::AssetReader& reader, std::string_view field, float& out,
+                          bool required = true);
 
 protected:
     // Draws the pitch, sets it on `source` and plays the clip once there; nothing without a source.

@@ -1,5 +1,6 @@
 #include "Scripts/Game/SFX/SFXSettings.h"
 
+#include "Scripts/Game/SFX/SFX.h"
 #include "engine/core/Random.h"
 
 namespace game
@@ -17,8 +18,8 @@ void SFXSettings::Read(engine::AssetReader& reader)
     engine::AudioClip::Read(reader, "buttonClick", buttonClick);
     engine::AudioClip::Read(reader, "win", win);
     engine::AudioClip::Read(reader, "lose", lose);
-    reader.Read("sfxMinPitch", sfxMinPitch);
-    reader.Read("sfxMaxPitch", sfxMaxPitch);
+    SFX::ReadPitch(reader, "sfxMinPitch", sfxMinPitch);
+    SFX::ReadPitch(reader, "sfxMaxPitch", sfxMaxPitch);
 }
 
 } // namespace game
