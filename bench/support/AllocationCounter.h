@@ -28,6 +28,25 @@ void* operator new[](std::size_t size)
 {
     return operator new(size);
 }
+// The non-throwing forms too (stable sorts take their buffers this way), so that every form of
+// new meets our delete.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
+    bench_support::allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept
+{
+    std::free(p);
+}
 void operator delete(void* p) noexcept
 {
     std::free(p);
