@@ -353,6 +353,24 @@ struct Program
     void SetSampler(const char* name, int unit) const { gl::Uniform1i(Uniform(name), unit); }
 };
 
+// Per-frame data into `buffer` (bound to GL_ARRAY_BUFFER): orphaning the old store first lets the
+// driver keep drawing last frame's data meanwhile.
+void Stream(GLuint buffer, const void* data, std::size_t bytes)
+{
+    gl::BindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+}
+
+// Smooth sampling that never wraps, for the bound 2D texture.
+void SampleLinearClamped()
+{
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
 Color Scaled(Color color, float factor)
 {
     return {color.r * factor, color.g * factor, color.b * factor, color.a};
@@ -670,10 +688,7 @@ struct Renderer::Impl
         gl::GenTextures(1, &texture);
         gl::BindTexture(GL_TEXTURE_2D, texture);
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        SampleLinearClamped();
         return texture;
     }
 
@@ -916,14 +931,10 @@ struct Renderer::Impl
     {
         auto upload = [](GLuint buffer, const void* data, std::size_t bytes)
         {
-            if (bytes == 0)
+            if (bytes > 0)
             {
-                return;
+                Stream(buffer, data, bytes);
             }
-            gl::BindBuffer(GL_ARRAY_BUFFER, buffer);
-            // Orphaning the old store lets the driver keep drawing last frame's data meanwhile.
-            gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
-            gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
         };
         upload(instanceBuffer, drawList.Instances().data(), drawList.Instances().size() * sizeof(MeshInstance));
         upload(shadowBuffer, drawList.Shadows().data(), drawList.Shadows().size() * sizeof(ShadowInstance));
@@ -970,10 +981,7 @@ struct Renderer::Impl
             gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
             gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::AtlasWidth, Font::AtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
                            font->Atlas().data());
-            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            SampleLinearClamped();
             fontVersion = font->Version();
         }
         textVertices.clear();
@@ -998,11 +1006,7 @@ struct Renderer::Impl
         gl::BindTexture(GL_TEXTURE_2D, fontTexture);
         text.SetSampler("uAtlas", 0);
         gl::BindVertexArray(textArray);
-        gl::BindBuffer(GL_ARRAY_BUFFER, textBuffer);
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textVertices.size() * sizeof(float)), nullptr,
-                       GL_STREAM_DRAW);
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textVertices.size() * sizeof(float)),
-                       textVertices.data(), GL_STREAM_DRAW);
+        Stream(textBuffer, textVertices.data(), textVertices.size() * sizeof(float));
         gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size() * 6));
         stats->drawCalls++;
         gl::Disable(GL_BLEND);
