@@ -34,19 +34,18 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uCameraPosition;
 
+float FogAmount(vec3 worldPosition)
+{
+    return smoothstep(uFogRange.x, uFogRange.y, distance(worldPosition, uCameraPosition));
+}
+
 vec3 Shade(vec3 albedo, vec3 normal, vec3 worldPosition)
 {
     vec3 n = normalize(normal);
     float sun = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 lit = albedo * (ambient + uLightColor * sun);
-    float fog = smoothstep(uFogRange.x, uFogRange.y, distance(worldPosition, uCameraPosition));
-    return mix(lit, uFogColor, fog);
-}
-
-float FogAmount(vec3 worldPosition)
-{
-    return smoothstep(uFogRange.x, uFogRange.y, distance(worldPosition, uCameraPosition));
+    return mix(lit, uFogColor, FogAmount(worldPosition));
 }
 )";
 
@@ -90,18 +89,9 @@ void main()
 }
 )";
 
-// A full-screen triangle from the vertex index alone.
+// A full-screen triangle from the vertex index alone, on the far plane so that the sky fills only
+// what nothing nearer covered (the passes without depth test do not mind).
 constexpr const char* FullScreenVertex = R"(
-out vec2 vScreen;
-void main()
-{
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vScreen = corner * 2.0 - 1.0;
-    gl_Position = vec4(vScreen, 0.0, 1.0);
-}
-)";
-
-constexpr const char* SkyVertex = R"(
 out vec2 vScreen;
 void main()
 {
@@ -1056,7 +1046,7 @@ bool Renderer::Initialize(gl::ProcLoader loader, bool gles, std::string& problem
     };
     const Pass passes[] = {
         {state.mesh, "mesh", MeshVertexShader, MeshFragmentShader, true},
-        {state.sky, "sky", SkyVertex, SkyFragment, true},
+        {state.sky, "sky", FullScreenVertex, SkyFragment, true},
         {state.ground, "ground", GroundVertex, GroundFragment, true},
         {state.shadow, "shadow", ShadowVertex, ShadowFragment, true},
         {state.particle, "particle", ParticleVertex, ParticleFragment, true},
