@@ -764,17 +764,13 @@ struct Renderer::Impl
 
     GpuTarget& EnsureTarget(const std::shared_ptr<RenderTexture>& texture)
     {
+        // A render texture's size is fixed when it is made: its GL objects are made once.
         GpuTarget& target = targets[texture->Id()];
-        target.texture = texture;
-        if (target.framebuffer && target.width == texture->Width() && target.height == texture->Height())
+        if (target.framebuffer)
         {
             return target;
         }
-        if (target.framebuffer)
-        {
-            DropTarget(target);
-            target.texture = texture;
-        }
+        target.texture = texture;
         target.width = texture->Width();
         target.height = texture->Height();
         target.color = MakeColorTexture(target.width, target.height);
