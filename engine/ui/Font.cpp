@@ -45,8 +45,8 @@ bool Font::LoadFromMemory(std::vector<unsigned char> fileData, std::string& prob
     newFace->fileData = std::move(fileData);
     const unsigned char* bytes = newFace->fileData.data();
     // The rasteriser trusts the tables it is given: check the header before handing it over.
-    if (newFace->fileData.size() < 12 || stbtt_GetFontOffsetForIndex(bytes, 0) < 0 ||
-        !stbtt_InitFont(&newFace->info, bytes, stbtt_GetFontOffsetForIndex(bytes, 0)))
+    const int offset = newFace->fileData.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(bytes, 0);
+    if (offset < 0 || !stbtt_InitFont(&newFace->info, bytes, offset))
     {
         problem = "not a TrueType font";
         return false;
@@ -56,7 +56,7 @@ bool Font::LoadFromMemory(std::vector<unsigned char> fileData, std::string& prob
     constexpr int count = static_cast<int>(LastCodepoint - FirstCodepoint + 1);
     std::vector<stbtt_bakedchar> baked(count);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(AtlasWidth) * AtlasHeight);
-    int rows = stbtt_BakeFontBitmap(bytes, stbtt_GetFontOffsetForIndex(bytes, 0), BakedPixelHeight, pixels.data(),
+    int rows = stbtt_BakeFontBitmap(bytes, offset, BakedPixelHeight, pixels.data(),
                                     AtlasWidth, AtlasHeight, static_cast<int>(FirstCodepoint), count, baked.data());
     if (rows <= 0)
     {
