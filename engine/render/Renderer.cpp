@@ -13,6 +13,7 @@
 #include "engine/ui/TextRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <unordered_map>
@@ -327,7 +328,30 @@ GLuint Compile(GLenum kind, const std::string& source, std::string& problem)
 struct Program
 {
     GLuint id = 0;
-    GLint Uniform(const char* name) const { return gl::GetUniformLocation(id, name); }
+    // Uniform locations by the address of their name (always a literal here), so a frame asks the
+    // driver for none of them again.
+    struct Slot
+    {
+        const char* name = nullptr;
+        GLint location = -1;
+    };
+    mutable std::array<Slot, 16> slots{};
+    GLint Uniform(const char* name) const
+    {
+        for (Slot& slot : slots)
+        {
+            if (slot.name == name)
+            {
+                return slot.location;
+            }
+            if (!slot.name)
+            {
+                slot = {name, gl::GetUniformLocation(id, name)};
+                return slot.location;
+            }
+        }
+        return gl::GetUniformLocation(id, name);
+    }
     void Set(const char* name, float value) const { gl::Uniform1f(Uniform(name), value); }
     void Set(const char* name, Vector2 value) const { gl::Uniform2f(Uniform(name), value.x, value.y); }
     void Set(const char* name, Vector3 value) const { gl::Uniform3f(Uniform(name), value.x, value.y, value.z); }
@@ -519,7 +543,7 @@ struct Renderer::Impl
         if (program.id)
         {
             gl::DeleteProgram(program.id);
-            program.id = 0;
+            program = {};
         }
     }
 
