@@ -1157,8 +1157,8 @@ void Renderer::RenderFrame(int drawableWidth, int drawableHeight)
     // Cameras drawing into textures go first, so the screen can show this frame's images.
     for (const Camera* camera : Camera::AllCameras())
     {
-        const CameraTarget* target = camera->GetGameObject().GetComponent<CameraTarget>();
-        if (!target || !target->IsActiveAndEnabled() || !target->texture)
+        const CameraTarget* target = CameraTarget::Of(*camera);
+        if (!target)
         {
             continue;
         }
@@ -1175,7 +1175,8 @@ void Renderer::RenderFrame(int drawableWidth, int drawableHeight)
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_DEPTH_BUFFER_BIT);
     const Camera* main = Camera::Main();
-    if (main && !main->GetGameObject().GetComponent<CameraTarget>())
+    // A main camera drawing into a texture is already drawn; with its target switched off it shows here.
+    if (main && !CameraTarget::Of(*main))
     {
         state.DrawScene(palette, ViewOf(*main, drawableWidth, drawableHeight));
     }
