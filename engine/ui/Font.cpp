@@ -93,6 +93,11 @@ bool Font::LoadFromMemory(std::vector<unsigned char> fileData, std::string& prob
     return true;
 }
 
+char32_t Font::Drawn(char32_t codepoint)
+{
+    return codepoint < FirstCodepoint || codepoint > LastCodepoint ? U'?' : codepoint;
+}
+
 const Font::Glyph& Font::Find(char32_t codepoint) const
 {
     static const Glyph none;
@@ -100,11 +105,7 @@ const Font::Glyph& Font::Find(char32_t codepoint) const
     {
         return none;
     }
-    if (codepoint < FirstCodepoint || codepoint > LastCodepoint)
-    {
-        codepoint = U'?';
-    }
-    return glyphs[static_cast<std::size_t>(codepoint - FirstCodepoint)];
+    return glyphs[static_cast<std::size_t>(Drawn(codepoint) - FirstCodepoint)];
 }
 
 float Font::Kerning(char32_t first, char32_t second) const
@@ -113,7 +114,9 @@ float Font::Kerning(char32_t first, char32_t second) const
     {
         return 0.0f;
     }
-    int advance = stbtt_GetCodepointKernAdvance(&face->info, static_cast<int>(first), static_cast<int>(second));
+    // Kerned as drawn: a character outside the atlas shows as '?' and must be spaced as one.
+    int advance = stbtt_GetCodepointKernAdvance(&face->info, static_cast<int>(Drawn(first)),
+                                                static_cast<int>(Drawn(second)));
     return static_cast<float>(advance) * face->scale;
 }
 
