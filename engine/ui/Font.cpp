@@ -56,8 +56,8 @@ bool Font::LoadFromMemory(std::vector<unsigned char> fileData, std::string& prob
     constexpr int count = static_cast<int>(LastCodepoint - FirstCodepoint + 1);
     std::vector<stbtt_bakedchar> baked(count);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(AtlasWidth) * AtlasHeight);
-    int rows = stbtt_BakeFontBitmap(bytes, offset, BakedPixelHeight, pixels.data(),
-                                    AtlasWidth, AtlasHeight, static_cast<int>(FirstCodepoint), count, baked.data());
+    int rows = stbtt_BakeFontBitmap(bytes, offset, BakedPixelHeight, pixels.data(), AtlasWidth, AtlasHeight,
+                                    static_cast<int>(FirstCodepoint), count, baked.data());
     if (rows <= 0)
     {
         problem = "the glyphs do not fit the atlas";

@@ -130,7 +130,7 @@ TEST_F(TextLayout, SpacesMakeNoQuadsAndUnknownOrBrokenCharactersDrawAsQuestionMa
     EXPECT_NE(accented[0].uvMin, question[0].uvMin);
 
     // Spaced as the '?' it shows: the font kerns the real opening quote against these letters.
-    for (auto [withQuote, withQuestion] : {std::pair{"L\xe2\x80\x9c", "L?"}, std::pair{"\xe2\x80\x9c" "A", "?A"}})
+    for (auto [withQuote, withQuestion] : {std::pair{"L\u201c", "L?"}, std::pair{"\u201cA", "?A"}})
     {
         std::vector<TextQuad> quoted;
         std::vector<TextQuad> asked;
@@ -139,7 +139,8 @@ TEST_F(TextLayout, SpacesMakeNoQuadsAndUnknownOrBrokenCharactersDrawAsQuestionMa
         ASSERT_EQ(quoted.size(), 2u) << withQuestion;
         ASSERT_EQ(asked.size(), 2u) << withQuestion;
         EXPECT_EQ(quoted[1].min, asked[1].min) << withQuestion;
-        EXPECT_EQ(TextRenderer::Measure(*font, withQuote, style).x, TextRenderer::Measure(*font, withQuestion, style).x)
+        EXPECT_EQ(TextRenderer::Measure(*font, withQuote, style).x,
+                  TextRenderer::Measure(*font, withQuestion, style).x)
             << withQuestion;
     }
 }
