@@ -21,6 +21,7 @@
 #include <fmt/format.h>
 
 #include <string>
+#include <string_view>
 
 namespace roadsquad
 {
@@ -34,7 +35,8 @@ struct PresentationState
     std::string infoLine;
 };
 
-std::string PaletteName()
+// A view of a name the level or this file keeps: asking every frame copies nothing.
+std::string_view PaletteName()
 {
     if (engine::SceneManager::ActiveScene().name == "Gameplay")
     {
@@ -51,11 +53,11 @@ void Presentation::Update(bool showInfo, const engine::RenderStats& lastFrame, f
 {
     PresentationState& state = engine::WorldState<PresentationState>::Get();
 
-    std::string name = PaletteName();
+    std::string_view name = PaletteName();
     if (name != state.paletteName)
     {
         engine::RenderSettings::SetPalette(engine::RenderPalette::LoadNamed(name));
-        state.paletteName = std::move(name);
+        state.paletteName = name;
     }
 
     if (!state.fade)

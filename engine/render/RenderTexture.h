@@ -34,10 +34,16 @@ private:
     unsigned nativeTexture = 0;
 };
 
+class Camera;
+
 class CameraTarget : public Behaviour
 {
 public:
     std::shared_ptr<RenderTexture> texture;
+
+    // The target `camera` draws into instead of the screen: its object's CameraTarget while that is
+    // enabled and holds a texture; otherwise none, and the camera may draw to the screen.
+    static const CameraTarget* Of(const Camera& camera);
 };
 
 } // namespace engine

@@ -13,6 +13,7 @@
 #include "engine/ui/TextRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <unordered_map>
@@ -34,19 +35,18 @@ uniform vec3 uFogColor;
 uniform vec2 uFogRange;
 uniform vec3 uCameraPosition;
 
+float FogAmount(vec3 worldPosition)
+{
+    return smoothstep(uFogRange.x, uFogRange.y, distance(worldPosition, uCameraPosition));
+}
+
 vec3 Shade(vec3 albedo, vec3 normal, vec3 worldPosition)
 {
     vec3 n = normalize(normal);
     float sun = max(dot(n, -uLightDirection), 0.0);
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 lit = albedo * (ambient + uLightColor * sun);
-    float fog = smoothstep(uFogRange.x, uFogRange.y, distance(worldPosition, uCameraPosition));
-    return mix(lit, uFogColor, fog);
-}
-
-float FogAmount(vec3 worldPosition)
-{
-    return smoothstep(uFogRange.x, uFogRange.y, distance(worldPosition, uCameraPosition));
+    return mix(lit, uFogColor, FogAmount(worldPosition));
 }
 )";
 
@@ -90,18 +90,9 @@ void main()
 }
 )";
 
-// A full-screen triangle from the vertex index alone.
+// A full-screen triangle from the vertex index alone, on the far plane so that the sky fills only
+// what nothing nearer covered (the passes without depth test do not mind).
 constexpr const char* FullScreenVertex = R"(
-out vec2 vScreen;
-void main()
-{
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vScreen = corner * 2.0 - 1.0;
-    gl_Position = vec4(vScreen, 0.0, 1.0);
-}
-)";
-
-constexpr const char* SkyVertex = R"(
 out vec2 vScreen;
 void main()
 {
@@ -337,7 +328,30 @@ GLuint Compile(GLenum kind, const std::string& source, std::string& problem)
 struct Program
 {
     GLuint id = 0;
-    GLint Uniform(const char* name) const { return gl::GetUniformLocation(id, name); }
+    // Uniform locations by the address of their name (always a literal here), so a frame asks the
+    // driver for none of them again.
+    struct Slot
+    {
+        const char* name = nullptr;
+        GLint location = -1;
+    };
+    mutable std::array<Slot, 16> slots{};
+    GLint Uniform(const char* name) const
+    {
+        for (Slot& slot : slots)
+        {
+            if (slot.name == name)
+            {
+                return slot.location;
+            }
+            if (!slot.name)
+            {
+                slot = {name, gl::GetUniformLocation(id, name)};
+                return slot.location;
+            }
+        }
+        return gl::GetUniformLocation(id, name);
+    }
     void Set(const char* name, float value) const { gl::Uniform1f(Uniform(name), value); }
     void Set(const char* name, Vector2 value) const { gl::Uniform2f(Uniform(name), value.x, value.y); }
     void Set(const char* name, Vector3 value) const { gl::Uniform3f(Uniform(name), value.x, value.y, value.z); }
@@ -352,6 +366,24 @@ struct Program
     }
     void SetSampler(const char* name, int unit) const { gl::Uniform1i(Uniform(name), unit); }
 };
+
+// Per-frame data into `buffer` (bound to GL_ARRAY_BUFFER): orphaning the old store first lets the
+// driver keep drawing last frame's data meanwhile.
+void Stream(GLuint buffer, const void* data, std::size_t bytes)
+{
+    gl::BindBuffer(GL_ARRAY_BUFFER, buffer);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
+}
+
+// Smooth sampling that never wraps, for the bound 2D texture.
+void SampleLinearClamped()
+{
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
 
 Color Scaled(Color color, float factor)
 {
@@ -511,7 +543,7 @@ struct Renderer::Impl
         if (program.id)
         {
             gl::DeleteProgram(program.id);
-            program.id = 0;
+            program = {};
         }
     }
 
@@ -670,10 +702,7 @@ struct Renderer::Impl
         gl::GenTextures(1, &texture);
         gl::BindTexture(GL_TEXTURE_2D, texture);
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        SampleLinearClamped();
         return texture;
     }
 
@@ -759,17 +788,13 @@ struct Renderer::Impl
 
     GpuTarget& EnsureTarget(const std::shared_ptr<RenderTexture>& texture)
     {
+        // A render texture's size is fixed when it is made: its GL objects are made once.
         GpuTarget& target = targets[texture->Id()];
-        target.texture = texture;
-        if (target.framebuffer && target.width == texture->Width() && target.height == texture->Height())
+        if (target.framebuffer)
         {
             return target;
         }
-        if (target.framebuffer)
-        {
-            DropTarget(target);
-            target.texture = texture;
-        }
+        target.texture = texture;
         target.width = texture->Width();
         target.height = texture->Height();
         target.color = MakeColorTexture(target.width, target.height);
@@ -916,14 +941,10 @@ struct Renderer::Impl
     {
         auto upload = [](GLuint buffer, const void* data, std::size_t bytes)
         {
-            if (bytes == 0)
+            if (bytes > 0)
             {
-                return;
+                Stream(buffer, data, bytes);
             }
-            gl::BindBuffer(GL_ARRAY_BUFFER, buffer);
-            // Orphaning the old store lets the driver keep drawing last frame's data meanwhile.
-            gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), nullptr, GL_STREAM_DRAW);
-            gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes), data, GL_STREAM_DRAW);
         };
         upload(instanceBuffer, drawList.Instances().data(), drawList.Instances().size() * sizeof(MeshInstance));
         upload(shadowBuffer, drawList.Shadows().data(), drawList.Shadows().size() * sizeof(ShadowInstance));
@@ -970,10 +991,7 @@ struct Renderer::Impl
             gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
             gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::AtlasWidth, Font::AtlasHeight, 0, GL_RED, GL_UNSIGNED_BYTE,
                            font->Atlas().data());
-            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+            SampleLinearClamped();
             fontVersion = font->Version();
         }
         textVertices.clear();
@@ -998,11 +1016,7 @@ struct Renderer::Impl
         gl::BindTexture(GL_TEXTURE_2D, fontTexture);
         text.SetSampler("uAtlas", 0);
         gl::BindVertexArray(textArray);
-        gl::BindBuffer(GL_ARRAY_BUFFER, textBuffer);
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textVertices.size() * sizeof(float)), nullptr,
-                       GL_STREAM_DRAW);
-        gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(textVertices.size() * sizeof(float)),
-                       textVertices.data(), GL_STREAM_DRAW);
+        Stream(textBuffer, textVertices.data(), textVertices.size() * sizeof(float));
         gl::DrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(quads.size() * 6));
         stats->drawCalls++;
         gl::Disable(GL_BLEND);
@@ -1052,7 +1066,7 @@ bool Renderer::Initialize(gl::ProcLoader loader, bool gles, std::string& problem
     };
     const Pass passes[] = {
         {state.mesh, "mesh", MeshVertexShader, MeshFragmentShader, true},
-        {state.sky, "sky", SkyVertex, SkyFragment, true},
+        {state.sky, "sky", FullScreenVertex, SkyFragment, true},
         {state.ground, "ground", GroundVertex, GroundFragment, true},
         {state.shadow, "shadow", ShadowVertex, ShadowFragment, true},
         {state.particle, "particle", ParticleVertex, ParticleFragment, true},
@@ -1143,8 +1157,8 @@ void Renderer::RenderFrame(int drawableWidth, int drawableHeight)
     // Cameras drawing into textures go first, so the screen can show this frame's images.
     for (const Camera* camera : Camera::AllCameras())
     {
-        const CameraTarget* target = camera->GetGameObject().GetComponent<CameraTarget>();
-        if (!target || !target->IsActiveAndEnabled() || !target->texture)
+        const CameraTarget* target = CameraTarget::Of(*camera);
+        if (!target)
         {
             continue;
         }
@@ -1161,7 +1175,8 @@ void Renderer::RenderFrame(int drawableWidth, int drawableHeight)
     gl::DepthMask(GL_TRUE);
     gl::Clear(GL_DEPTH_BUFFER_BIT);
     const Camera* main = Camera::Main();
-    if (main && !main->GetGameObject().GetComponent<CameraTarget>())
+    // A main camera drawing into a texture is already drawn; with its target switched off it shows here.
+    if (main && !CameraTarget::Of(*main))
     {
         state.DrawScene(palette, ViewOf(*main, drawableWidth, drawableHeight));
     }

@@ -45,8 +45,8 @@ bool Font::LoadFromMemory(std::vector<unsigned char> fileData, std::string& prob
     newFace->fileData = std::move(fileData);
     const unsigned char* bytes = newFace->fileData.data();
     // The rasteriser trusts the tables it is given: check the header before handing it over.
-    if (newFace->fileData.size() < 12 || stbtt_GetFontOffsetForIndex(bytes, 0) < 0 ||
-        !stbtt_InitFont(&newFace->info, bytes, stbtt_GetFontOffsetForIndex(bytes, 0)))
+    const int offset = newFace->fileData.size() < 12 ? -1 : stbtt_GetFontOffsetForIndex(bytes, 0);
+    if (offset < 0 || !stbtt_InitFont(&newFace->info, bytes, offset))
     {
         problem = "not a TrueType font";
         return false;
@@ -56,8 +56,8 @@ bool Font::LoadFromMemory(std::vector<unsigned char> fileData, std::string& prob
     constexpr int count = static_cast<int>(LastCodepoint - FirstCodepoint + 1);
     std::vector<stbtt_bakedchar> baked(count);
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(AtlasWidth) * AtlasHeight);
-    int rows = stbtt_BakeFontBitmap(bytes, stbtt_GetFontOffsetForIndex(bytes, 0), BakedPixelHeight, pixels.data(),
-                                    AtlasWidth, AtlasHeight, static_cast<int>(FirstCodepoint), count, baked.data());
+    int rows = stbtt_BakeFontBitmap(bytes, offset, BakedPixelHeight, pixels.data(), AtlasWidth, AtlasHeight,
+                                    static_cast<int>(FirstCodepoint), count, baked.data());
     if (rows <= 0)
     {
         problem = "the glyphs do not fit the atlas";
@@ -93,6 +93,11 @@ bool Font::LoadFromMemory(std::vector<unsigned char> fileData, std::string& prob
     return true;
 }
 
+char32_t Font::Drawn(char32_t codepoint)
+{
+    return codepoint < FirstCodepoint || codepoint > LastCodepoint ? U'?' : codepoint;
+}
+
 const Font::Glyph& Font::Find(char32_t codepoint) const
 {
     static const Glyph none;
@@ -100,11 +105,7 @@ const Font::Glyph& Font::Find(char32_t codepoint) const
     {
         return none;
     }
-    if (codepoint < FirstCodepoint || codepoint > LastCodepoint)
-    {
-        codepoint = U'?';
-    }
-    return glyphs[static_cast<std::size_t>(codepoint - FirstCodepoint)];
+    return glyphs[static_cast<std::size_t>(Drawn(codepoint) - FirstCodepoint)];
 }
 
 float Font::Kerning(char32_t first, char32_t second) const
@@ -113,7 +114,9 @@ float Font::Kerning(char32_t first, char32_t second) const
     {
         return 0.0f;
     }
-    int advance = stbtt_GetCodepointKernAdvance(&face->info, static_cast<int>(first), static_cast<int>(second));
+    // Kerned as drawn: a character outside the atlas shows as '?' and must be spaced as one.
+    int advance = stbtt_GetCodepointKernAdvance(&face->info, static_cast<int>(Drawn(first)),
+                                                static_cast<int>(Drawn(second)));
     return static_cast<float>(advance) * face->scale;
 }
 

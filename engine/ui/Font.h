@@ -68,6 +68,9 @@ public:
     static const Font* Default();
 
 private:
+    // The codepoint whose glyph stands for `codepoint`: itself when baked, '?' otherwise.
+    static char32_t Drawn(char32_t codepoint);
+
     struct Face;
     std::unique_ptr<Face> face;
     std::vector<Glyph> glyphs; // FirstCodepoint .. LastCodepoint

@@ -118,10 +118,13 @@ void TextRenderer::Layout(const Font& font, std::string_view text, Vector2 ancho
     ForLines(text,
              [&](std::string_view line, int index)
              {
-                 float width = LineWidth(font, line, scale);
-                 float x = style.align == TextAlign::Left     ? anchor.x
-                           : style.align == TextAlign::Center ? anchor.x - width * 0.5f
-                                                              : anchor.x - width;
+                 // Left-aligned lines start at the anchor: no need to measure them first.
+                 float x = anchor.x;
+                 if (style.align != TextAlign::Left)
+                 {
+                     float width = LineWidth(font, line, scale);
+                     x -= style.align == TextAlign::Center ? width * 0.5f : width;
+                 }
                  float baseline = anchor.y - font.Ascent() * scale - static_cast<float>(index) * lineHeight;
                  char32_t previous = 0;
                  for (std::size_t i = 0; i < line.size();)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace
@@ -127,6 +128,21 @@ TEST_F(TextLayout, SpacesMakeNoQuadsAndUnknownOrBrokenCharactersDrawAsQuestionMa
     TextRenderer::Layout(*font, "\xc3\xa9", {0, 100}, style, accented); // é is in the atlas
     ASSERT_EQ(accented.size(), 1u);
     EXPECT_NE(accented[0].uvMin, question[0].uvMin);
+
+    // Spaced as the '?' it shows: the font kerns the real opening quote against these letters.
+    for (auto [withQuote, withQuestion] : {std::pair{"L\u201c", "L?"}, std::pair{"\u201cA", "?A"}})
+    {
+        std::vector<TextQuad> quoted;
+        std::vector<TextQuad> asked;
+        TextRenderer::Layout(*font, withQuote, {0, 100}, style, quoted);
+        TextRenderer::Layout(*font, withQuestion, {0, 100}, style, asked);
+        ASSERT_EQ(quoted.size(), 2u) << withQuestion;
+        ASSERT_EQ(asked.size(), 2u) << withQuestion;
+        EXPECT_EQ(quoted[1].min, asked[1].min) << withQuestion;
+        EXPECT_EQ(TextRenderer::Measure(*font, withQuote, style).x,
+                  TextRenderer::Measure(*font, withQuestion, style).x)
+            << withQuestion;
+    }
 }
 
 TEST_F(TextLayout, TheQueueFillsOnlyWhileAWindowPresentsAndEmptiesAsTheNextFrameBegins)
