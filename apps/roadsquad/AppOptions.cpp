@@ -13,7 +13,8 @@ usage: roadsquad [options]
   --level N          start a battle of level N (1 to 27) with the saved team at once
   --headless         run without a window, sound or GL (virtual time: fast and repeatable)
   --frames N         stop after N frames (default: run until the window closes or the game quits)
-  --step SECONDS     seconds per frame on both clocks in headless runs (default 1/60)
+  --step SECONDS     seconds per frame on both clocks (default 1/60); headless runs always use it,
+                     the window only when it is given (then a run plays the same on any machine)
   --screenshot PATH  save the last frame as a PNG (window only; with --frames N, frame N)
   --info             show frames per second and draw calls in a corner of the window
   --data-dir DIR     where saves and the log live (default: $XDG_DATA_HOME/roadsquad or
@@ -95,6 +96,7 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments, std::
                 return fail("--step takes seconds per frame above 0 and at most 1, not \"" + std::string(text) + "\"");
             }
             options.step = step;
+            options.stepGiven = true;
         }
         else if (flag == "--level")
         {

@@ -14,6 +14,8 @@ struct AppOptions
     bool headless = false;
     std::optional<long> frames;
     float step = 1.0f / 60.0f;
+    // --step was given: the window then advances by it too, instead of by the real clock.
+    bool stepGiven = false;
     std::string dataDirectory;
     std::string assetsDirectory;
     // Level number 1..27 to start a battle of at once; none boots into the menu.

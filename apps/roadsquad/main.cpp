@@ -145,6 +145,10 @@ int main(int argc, char** argv)
         engine::WindowRunConfig config;
         config.frames = options.frames;
         config.screenshotPath = options.screenshotPath;
+        if (options.stepGiven)
+        {
+            config.fixedStep = options.step;
+        }
         engine::Window* shown = window.get();
         bool info = options.info;
         config.beforeDraw = [shown, info, &meter]

@@ -284,7 +284,8 @@ int Window::Run(const WindowRunConfig& config)
         Uint64 now = SDL_GetPerformanceCounter();
         double seconds = static_cast<double>(now - last) / static_cast<double>(ticksPerSecond);
         last = now;
-        World::Frame(static_cast<float>(std::clamp(seconds, 0.0, MaxFrameSeconds)));
+        World::Frame(config.fixedStep ? *config.fixedStep
+                                      : static_cast<float>(std::clamp(seconds, 0.0, MaxFrameSeconds)));
         ++frame;
         if (config.beforeDraw)
         {

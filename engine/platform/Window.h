@@ -33,6 +33,9 @@ struct WindowRunConfig
     std::optional<long> frames;
     // When set, the last frame is saved here as a PNG before the run ends.
     std::string screenshotPath;
+    // When set, every frame advances both clocks by this many seconds instead of by the real clock,
+    // so that a run plays the same however fast the machine is (screenshots, smoke tests).
+    std::optional<float> fixedStep;
     // Called every frame after the world's frame and before drawing (game-to-screen glue).
     std::function<void()> beforeDraw;
 };

@@ -104,7 +104,8 @@ std::vector<std::pair<int, int>> CharactersInView(const std::string& output, con
 
 TEST_F(WindowSmoke, ABattleOfLevelOnePlaysInTheWindowAndThePictureIsNotBlank)
 {
-    smoke::Image image = Play("--level 1 --frames 420");
+    // A fixed step: the same seven seconds of battle however loaded the machine is.
+    smoke::Image image = Play("--level 1 --frames 420 --step 0.016666668");
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
     EXPECT_GT(smoke::DistinctColours(image), 100u);
