@@ -6,13 +6,13 @@
 #include "LevelStart.h"
 #include "Presentation.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/save/SaveStorage.h"
 
 #include <chrono>
@@ -130,7 +130,7 @@ int main(int argc, char** argv)
     }
 
     // Visual-only work (posing, draw lists) is on from the first object when a window shows it.
-    engine::RenderWorld::SetPresenting(window != nullptr);
+    engine::Application::SetPresenting(window != nullptr);
     game::Game::RegisterContent();
     game::Game::Launch();
     if (options.level)

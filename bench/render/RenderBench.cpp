@@ -5,6 +5,7 @@
 // measures for a real battle on screen.
 #include "../support/AllocationCounter.h"
 #include "../support/StandingHorde.h"
+#include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -57,7 +58,7 @@ std::shared_ptr<engine::Mesh> Figure(engine::Color body, engine::Color head, flo
 void BuildScene(int count)
 {
     engine::World::Reset();
-    engine::RenderWorld::SetPresenting(true);
+    engine::Application::SetPresenting(true);
     engine::GameObject* camera = engine::GameObject::Create("Main Camera");
     camera->tag = "MainCamera";
     camera->transform.localPosition = {0, 14, -9};
@@ -136,7 +137,7 @@ void BattleOnScreen(benchmark::State& state)
 {
     const int horde = static_cast<int>(state.range(0));
     bench_support::EnterBattle();
-    engine::RenderWorld::SetPresenting(true);
+    engine::Application::SetPresenting(true);
     engine::Renderer& renderer = window->GetRenderer();
     for (int i = 0; i < 600; ++i)
     {

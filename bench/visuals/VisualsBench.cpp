@@ -8,9 +8,9 @@
 #include "engine/animation/ProceduralRig.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/Templates.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/render/MeshRenderer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -26,7 +26,7 @@ void MakeHorde(int count, bool presenting)
     engine::World::Reset();
     engine::Assets::SetRoot(ROADSQUAD_ASSETS_DIR);
     game::Game::RegisterContent();
-    engine::RenderWorld::SetPresenting(presenting);
+    engine::Application::SetPresenting(presenting);
     const char* builds[] = {"Zombies/Zombie Small", "Zombies/Zombie Medium", "Zombies/Zombie Big"};
     for (int i = 0; i < count; ++i)
     {

@@ -1,10 +1,10 @@
 #include "engine/animation/ProceduralRig.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
-#include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -30,7 +30,7 @@ RigRegistry& Registry()
 
 void PoseWhilePresenting()
 {
-    if (RenderWorld::Presenting())
+    if (Application::IsPresenting())
     {
         ProceduralRig::PoseAll(Time::DeltaTime());
     }

@@ -6,7 +6,7 @@
 // state's time and the character's signals, and blends a change of state over a short cross-fade.
 //
 // Posing is presentation only. Rigs pose from a late-update hook, and only while a window presents
-// frames (RenderWorld::Presenting); headless battles never pose, never build parts, and nothing
+// frames (Application::IsPresenting); headless battles never pose, never build parts, and nothing
 // the simulation reads (animator, agent, colliders) is touched, so a battle plays out the same with
 // or without a window. A rig kind builds its parts in Build(), called on the first presented frame.
 //

@@ -7,6 +7,14 @@ namespace engine
 
 using detail::Data;
 
+namespace
+{
+struct PresentingState
+{
+    bool presenting = false;
+};
+} // namespace
+
 void Application::SendFocus(bool hasFocus)
 {
     Data().hasFocus = hasFocus;
@@ -24,6 +32,16 @@ void Application::SendQuit()
 {
     World::BroadcastQuit();
     Data().quitting.Invoke();
+}
+
+void Application::SetPresenting(bool presenting)
+{
+    WorldState<PresentingState>::Get().presenting = presenting;
+}
+
+bool Application::IsPresenting()
+{
+    return WorldState<PresentingState>::Get().presenting;
 }
 
 void Application::Quit(int exitCode)

@@ -16,6 +16,12 @@ public:
     static void SendPause(bool paused);
     static void SendQuit();
 
+    // True while a window presents frames; the window's run switches it on, tests may too. Visual-only
+    // work (posing rigs, building draw lists, queuing text) checks it, so headless battles pay
+    // nothing for it. Off in a new world.
+    static void SetPresenting(bool presenting);
+    static bool IsPresenting();
+
     static void Quit(int exitCode = 0);
     static bool IsQuitRequested();
     static int ExitCode();

@@ -9,7 +9,6 @@
 #include "engine/platform/Display.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Platform.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Font.h"
 
 #include <SDL.h>
@@ -200,7 +199,7 @@ bool Window::SaveScreenshot(const std::string& path, std::string& problem) const
 
 int Window::Run(const WindowRunConfig& config)
 {
-    RenderWorld::SetPresenting(true);
+    Application::SetPresenting(true);
     UpdateDrawableSize();
     {
         int width = 0;
@@ -323,7 +322,7 @@ int Window::Run(const WindowRunConfig& config)
             }
         }
     }
-    RenderWorld::SetPresenting(false);
+    Application::SetPresenting(false);
     Platform::EndRun();
     return Application::IsQuitRequested() ? Application::ExitCode() : 0;
 }

@@ -14,7 +14,6 @@ namespace
 struct RenderState
 {
     std::vector<MeshRenderer*> renderers;
-    bool presenting = false;
 };
 
 RenderState& State()
@@ -44,16 +43,6 @@ void MeshRenderer::OnDisable()
 const std::vector<MeshRenderer*>& RenderWorld::Renderers()
 {
     return State().renderers;
-}
-
-bool RenderWorld::Presenting()
-{
-    return State().presenting;
-}
-
-void RenderWorld::SetPresenting(bool presenting)
-{
-    State().presenting = presenting;
 }
 
 } // namespace engine

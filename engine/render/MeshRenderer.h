@@ -31,11 +31,6 @@ class RenderWorld
 public:
     // Enabled renderers of active objects, in the order they were enabled.
     static const std::vector<MeshRenderer*>& Renderers();
-
-    // True while a window presents frames. Visual-only work (posing rigs, building draw lists)
-    // checks this so that headless battles pay nothing for it; tests may switch it on.
-    static bool Presenting();
-    static void SetPresenting(bool presenting);
 };
 
 } // namespace engine

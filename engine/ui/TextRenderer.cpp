@@ -1,7 +1,7 @@
 #include "engine/ui/TextRenderer.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/World.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Font.h"
 
 #include <algorithm>
@@ -152,7 +152,7 @@ void TextRenderer::Layout(const Font& font, std::string_view text, Vector2 ancho
 
 void TextRenderer::Draw(std::string_view text, Vector2 anchor, const TextStyle& style)
 {
-    if (!RenderWorld::Presenting() || style.size <= 0.0f)
+    if (!Application::IsPresenting() || style.size <= 0.0f)
     {
         return;
     }

@@ -4,9 +4,9 @@
 #include "engine/animation/ProceduralRig.h"
 
 #include "engine/animation/AnimatorController.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
-#include "engine/render/MeshRenderer.h"
 #include "support/MathPrinting.h"
 #include "support/WorldFixture.h"
 
@@ -19,10 +19,10 @@ namespace
 {
 
 using engine::Animator;
+using engine::Application;
 using engine::GameObject;
 using engine::ProceduralRig;
 using engine::Quaternion;
-using engine::RenderWorld;
 using engine::RigInput;
 using engine::RigPose;
 using engine::Vector3;
@@ -123,7 +123,7 @@ TEST_F(ProceduralRigTest, WithoutAWindowNothingIsBuiltOrPosed)
 
 TEST_F(ProceduralRigTest, PosesTheAnimatorsStateAndBlendsIntoTheNextOne)
 {
-    RenderWorld::SetPresenting(true);
+    Application::SetPresenting(true);
     RunFrames(1);
     ASSERT_EQ(rig->builds, 1);
     ASSERT_EQ(rig->PartCount(), 2);
@@ -151,7 +151,7 @@ TEST_F(ProceduralRigTest, AStateWithoutAPoseTakesTheFirstAndAComebackStartsWitho
 {
     engine::RigPoseSet runFirst{Table + 1, 1};
     rig->poses = &runFirst;
-    RenderWorld::SetPresenting(true);
+    Application::SetPresenting(true);
     RunFrames(1);
     EXPECT_NEAR(Quaternion::Angle(Arm().localRotation, Quaternion::Euler(90.0f, 0.0f, 0.0f)), 0.0f, 0.1f);
 
@@ -169,10 +169,10 @@ TEST_F(ProceduralRigTest, PresentingLaterBuildsOnTheFirstPresentedFrame)
 {
     RunFrames(5);
     EXPECT_EQ(rig->builds, 0);
-    RenderWorld::SetPresenting(true);
+    Application::SetPresenting(true);
     RunFrames(2);
     EXPECT_EQ(rig->builds, 1);
-    RenderWorld::SetPresenting(false);
+    Application::SetPresenting(false);
     animator->SetFloat("Speed", 1.0f);
     RunFrames(30);
     EXPECT_LT(Quaternion::Angle(Arm().localRotation, Quaternion::Identity()), 0.1f)

@@ -3,6 +3,7 @@
 
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "support/WorldFixture.h"
@@ -39,7 +40,7 @@ TEST_F(MeshRendererTest, ListsEnabledRenderersInEnableOrderAndDropsTheGoneOnes)
 
     engine::World::Reset();
     EXPECT_TRUE(RenderWorld::Renderers().empty());
-    EXPECT_FALSE(RenderWorld::Presenting());
+    EXPECT_FALSE(engine::Application::IsPresenting());
 }
 
 TEST(Mesh, EveryMeshHasItsOwnIdAndChangesRaiseItsVersion)

@@ -3,7 +3,7 @@
 
 #include "engine/ui/TextRenderer.h"
 
-#include "engine/render/MeshRenderer.h"
+#include "engine/core/Application.h"
 #include "engine/ui/Font.h"
 #include "support/WorldFixture.h"
 
@@ -150,7 +150,7 @@ TEST_F(TextLayout, TheQueueFillsOnlyWhileAWindowPresentsAndEmptiesAsTheNextFrame
     TextRenderer::Draw("hidden", {0, 100}, {});
     EXPECT_TRUE(TextRenderer::Queued().empty());
 
-    engine::RenderWorld::SetPresenting(true);
+    engine::Application::SetPresenting(true);
     TextRenderer::Draw("shown", {0, 100}, {});
     EXPECT_EQ(TextRenderer::Queued().size(), 5u);
     RunFrames(1);

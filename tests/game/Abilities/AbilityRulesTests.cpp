@@ -14,6 +14,7 @@
 #include "Scripts/Game/Abilities/AbilitySettings.h"
 #include "engine/assets/Templates.h"
 #include "engine/audio/SoundRecipe.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/render/MeshRenderer.h"
 #include "support/GameFixture.h"
@@ -159,7 +160,7 @@ class AbilityDeviceLooks : public testing_support::GameFixture,
 protected:
     void TearDown() override
     {
-        engine::RenderWorld::SetPresenting(false);
+        engine::Application::SetPresenting(false);
         GameFixture::TearDown();
     }
 
@@ -178,7 +179,7 @@ protected:
 TEST_P(AbilityDeviceLooks, ShowsALowPolyModelInAWindowAndBuildsNothingHeadless)
 {
     EXPECT_EQ(RenderersOf(GetParam()), 0u);
-    engine::RenderWorld::SetPresenting(true);
+    engine::Application::SetPresenting(true);
     EXPECT_GT(RenderersOf(GetParam()), 0u);
 }
 

@@ -11,6 +11,7 @@
 #include "Scripts/Game/Level_Generation/LevelManager.h"
 #include "Scripts/Game/Visuals/ZombieRig.h"
 #include "engine/animation/ProceduralRig.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -31,7 +32,7 @@ protected:
     {
         engine::World::Reset();
         game::Game::RegisterContent();
-        engine::RenderWorld::SetPresenting(presenting);
+        engine::Application::SetPresenting(presenting);
         game::Game::Launch();
         RunFrames(120);
         const auto& roster = game::UnitManager::UnitDataArray();

@@ -15,6 +15,7 @@
 #include "Scripts/Game/Visuals/ZombieRig.h"
 #include "Scripts/Game/Weapons/Weapon.h"
 #include "engine/assets/Templates.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -32,6 +33,7 @@
 namespace
 {
 
+using engine::Application;
 using engine::GameObject;
 using engine::RenderWorld;
 using engine::Vector3;
@@ -43,7 +45,7 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        RenderWorld::SetPresenting(true);
+        Application::SetPresenting(true);
     }
 
     // A zombie template's copy whose own behaviour is switched off, so the test alone drives its
@@ -315,7 +317,7 @@ TEST_F(VisualsTest, ARosterUnitWearsItsBodyOnItsModel)
 
 TEST_F(VisualsTest, WithoutAWindowNothingIsBuiltAndNothingIsPosed)
 {
-    RenderWorld::SetPresenting(false);
+    Application::SetPresenting(false);
     game::ZombieRig* zombie = Zombie("Zombies/Zombie Big");
     game::SoldierRig* soldier = Soldier("Unit Skins/Rifleman", "Weapons/Rifle");
     GameObject* tile = engine::Templates::Instantiate("Road Tiles/Park Trees");

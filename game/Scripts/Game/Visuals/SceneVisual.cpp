@@ -1,5 +1,6 @@
 #include "Scripts/Game/Visuals/SceneVisual.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -27,7 +28,7 @@ VisualRegistry& Registry()
 
 void PresentWhileWindowShows()
 {
-    if (engine::RenderWorld::Presenting())
+    if (engine::Application::IsPresenting())
     {
         SceneVisual::PresentFrame(engine::Time::DeltaTime());
     }

@@ -1,9 +1,9 @@
 #include "Scripts/UI/Main_Menu/TitleScreen.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "engine/render/MeshRenderer.h"
 #include "engine/ui/TextRenderer.h"
 
 #include <algorithm>
@@ -39,7 +39,7 @@ void TitleScreen::Update()
 
 void TitleScreen::LateUpdate()
 {
-    if (!engine::RenderWorld::Presenting())
+    if (!engine::Application::IsPresenting())
     {
         return;
     }
