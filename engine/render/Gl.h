@@ -1,7 +1,10 @@
 #pragma once
 // Gl: the OpenGL ES 3.0 functions the renderer calls, loaded at run time through the window's
 // loader (SDL_GL_GetProcAddress). The same names exist in desktop GL 3.3 core, the fallback when a
-// machine has no ES driver, so one table serves both. Only the renderer includes this header.
+// machine has no ES driver, so one table serves both. Only the renderer's own source files include
+// this header.
+
+#include "engine/render/GlLoader.h"
 
 #define GL_GLES_PROTOTYPES 0
 #include <GLES3/gl3.h>
@@ -83,8 +86,6 @@ namespace engine::gl
 #define ENGINE_GL_DECLARE(type, name) extern type name;
 ENGINE_GL_FUNCTIONS(ENGINE_GL_DECLARE)
 #undef ENGINE_GL_DECLARE
-
-using ProcLoader = void* (*)(const char* name);
 
 // Loads every function of the table; false with the first missing name.
 bool Load(ProcLoader loader, std::string& missing);

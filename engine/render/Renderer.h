@@ -14,7 +14,7 @@
 // Needs a current GL context on the calling thread for every call. Headless runs never make one.
 
 #include "engine/render/DrawList.h"
-#include "engine/render/Gl.h"
+#include "engine/render/GlLoader.h"
 
 #include <cstdint>
 #include <memory>
