@@ -5,7 +5,7 @@ find_package(nlohmann_json 3.11 REQUIRED)
 find_package(fmt REQUIRED)
 find_package(spdlog REQUIRED)
 find_package(SQLite3 REQUIRED)
-# SDL2 for window input and haptics, OpenAL Soft for sound; both stay private to the engine.
+# SDL2 for window input and haptics, OpenAL Soft for sound; each stays private to the modules using it.
 find_package(SDL2 REQUIRED CONFIG)
 find_package(OpenAL REQUIRED)
 # CMake's own FindBullet (BULLET_INCLUDE_DIRS, BULLET_*_LIBRARY); Debian's BulletConfig.cmake is broken.
