@@ -6,7 +6,7 @@
 #     of its public headers does; a module named but never included is a stale link;
 #   - a module's INTERNAL headers (the ones that carry third-party headers) are included only by its
 #     own sources, never by its public headers nor from outside (other modules, game, apps, tests,
-#     benchmarks, tools).
+#     benchmarks, tools); public headers include no library headers but ENGINE_PUBLIC_LIBRARY_HEADERS.
 #
 #   cmake -DROOT=<source tree> -DMODULES=<EngineModules.cmake> -P EngineLayering.cmake
 #   cmake -DSELF_TEST=<scratch dir> -P EngineLayering.cmake   (runs the check on a faulty tree)
@@ -16,7 +16,7 @@ cmake_minimum_required(VERSION 3.25)
 # Folders outside engine/ whose code may include public engine headers only.
 set(ENGINE_LAYERING_CLIENTS game apps tests bench tools)
 
-# Appends to `out` one line per fault found in `root`, with the declarations already in scope.
+# Sets `out` to one line per fault found in `root`, with the declarations already in scope.
 function(engine_layering_faults root out)
   set(faults)
 
@@ -31,24 +31,45 @@ function(engine_layering_faults root out)
     list(APPEND below ${module})
   endforeach()
 
+  list(JOIN ENGINE_MODULES ", " modules)
   file(GLOB folders LIST_DIRECTORIES true RELATIVE ${root}/engine ${root}/engine/*)
   foreach(folder IN LISTS folders)
     if(IS_DIRECTORY ${root}/engine/${folder} AND NOT folder IN_LIST ENGINE_MODULES)
-      list(APPEND faults "engine/${folder} is not one of the modules (${ENGINE_MODULES})")
+      list(APPEND faults "engine/${folder} is not one of the modules (${modules})")
     endif()
   endforeach()
 
   set(include_pattern "^[ \t]*#[ \t]*include[ \t]*[\"<]engine/([A-Za-z0-9_]+)/([^\">]+)[\">]")
+  # Library headers have a folder or an extension; the standard library's have neither.
+  set(library_pattern "^[ \t]*#[ \t]*include[ \t]*<([^>]*[./][^>]*)>")
   foreach(module IN LISTS ENGINE_MODULES)
     set(uses ${ENGINE_${module}_PUBLIC} ${ENGINE_${module}_PRIVATE})
     set(included)
     set(included_publicly)
     file(GLOB_RECURSE files RELATIVE ${root} ${root}/engine/${module}/*.h ${root}/engine/${module}/*.cpp)
     foreach(file IN LISTS files)
-      get_filename_component(name ${file} NAME)
+      file(RELATIVE_PATH name ${root}/engine/${module} ${root}/${file})
       set(public_header FALSE)
       if(file MATCHES "\\.h$" AND NOT name IN_LIST ENGINE_${module}_INTERNAL)
         set(public_header TRUE)
+      endif()
+      if(public_header)
+        file(STRINGS ${root}/${file} lines REGEX "${library_pattern}")
+        foreach(line IN LISTS lines)
+          string(REGEX MATCH "${library_pattern}" ignored "${line}")
+          set(header ${CMAKE_MATCH_1})
+          set(allowed FALSE)
+          foreach(prefix IN LISTS ENGINE_PUBLIC_LIBRARY_HEADERS)
+            string(FIND "${header}" "${prefix}" at)
+            if(at EQUAL 0)
+              set(allowed TRUE)
+            endif()
+          endforeach()
+          if(NOT allowed)
+            list(APPEND faults
+                 "${file}: a public header includes <${header}>, which belongs behind an INTERNAL header")
+          endif()
+        endforeach()
       endif()
       file(STRINGS ${root}/${file} lines REGEX "${include_pattern}")
       foreach(line IN LISTS lines)
@@ -123,16 +144,17 @@ endfunction()
 function(engine_layering_self_test root)
   file(REMOVE_RECURSE ${root})
   write_file(${root} modules.cmake
-    "set(ENGINE_MODULES low mid high top)"
+    "set(ENGINE_MODULES low mid high top)" "set(ENGINE_PUBLIC_LIBRARY_HEADERS shown/)"
     "set(ENGINE_low_PUBLIC)" "set(ENGINE_low_PRIVATE)" "set(ENGINE_low_INTERNAL)"
     "set(ENGINE_mid_PUBLIC low)" "set(ENGINE_mid_PRIVATE high)" "set(ENGINE_mid_INTERNAL Secret.h)"
     "set(ENGINE_high_PUBLIC low)" "set(ENGINE_high_PRIVATE mid)" "set(ENGINE_high_INTERNAL)"
     "set(ENGINE_top_PUBLIC high)" "set(ENGINE_top_PRIVATE)" "set(ENGINE_top_INTERNAL)")
-  write_file(${root} engine/low/Low.h "#pragma once")
+  write_file(${root} engine/low/Low.h "#include <shown/library.h>" "#include <vector>" "#include <hidden.h>")
   write_file(${root} engine/low/Low.cpp "#include \"engine/low/Low.h\"" "#include \"engine/high/High.h\"")
   write_file(${root} engine/mid/Mid.h "#include \"engine/low/Low.h\"" "#include \"engine/mid/Secret.h\"")
   write_file(${root} engine/mid/Secret.h "#include <third_party.h>")
-  write_file(${root} engine/mid/Mid.cpp "#include \"engine/mid/Secret.h\"" "#include \"engine/high/High.h\"")
+  write_file(${root} engine/mid/Mid.cpp "#include \"engine/mid/Secret.h\"" "#include \"engine/high/High.h\""
+                                        "#include <hidden.h>")
   write_file(${root} engine/high/High.h "#include \"engine/mid/Mid.h\"")
   write_file(${root} engine/high/High.cpp "  #  include <engine/mid/Secret.h>")
   write_file(${root} engine/top/Top.cpp "#include \"engine/high/High.h\"" "#include \"engine/low/Low.h\"")
@@ -143,7 +165,8 @@ function(engine_layering_self_test root)
   engine_layering_faults(${root} faults)
   set(expected
     "engine/mid uses high, which is not a module below it"
-    "engine/stray is not one of the modules (low;mid;high;top)"
+    "engine/stray is not one of the modules (low, mid, high, top)"
+    "engine/low/Low.h: a public header includes <hidden.h>, which belongs behind an INTERNAL header"
     "engine/low/Low.cpp: includes engine/high/High.h, a module above low"
     "engine/mid/Mid.h: a public header includes the internal engine/mid/Secret.h"
     "engine/high/High.h: a public header includes engine/mid/Mid.h, so high must use mid PUBLIC"
