@@ -109,7 +109,6 @@ int main(int argc, char** argv)
                      problem.c_str());
         return 1;
     }
-    engine::Platform::SetDataDirectory(dataDirectory);
     std::string logPath = (std::filesystem::path(dataDirectory) / "roadsquad.log").string();
     if (!engine::Log::OpenFile(logPath))
     {

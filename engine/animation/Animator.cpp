@@ -156,11 +156,6 @@ void Animator::SetTrigger(int id)
     Ensure(id, AnimatorParameterType::Trigger).boolValue = true;
 }
 
-void Animator::ResetTrigger(int id)
-{
-    Ensure(id, AnimatorParameterType::Trigger).boolValue = false;
-}
-
 float Animator::GetFloat(int id) const
 {
     const Parameter* parameter = Find(id);
@@ -259,11 +254,6 @@ void Animator::Rebind()
 }
 
 // --- Playback ------------------------------------------------------------------------------------------
-
-bool Animator::HasState(int stateNameHash) const
-{
-    return controller && controller->FindState(stateNameHash) >= 0;
-}
 
 void Animator::Play(std::string_view stateName, float normalizedTime)
 {

@@ -72,11 +72,10 @@ public:
     void SetInteger(int id, int value);
     void SetBool(int id, bool value);
     void SetTrigger(int id);
-    void ResetTrigger(int id);
     float GetFloat(int id) const;
     int GetInteger(int id) const;
     bool GetBool(int id) const;
-    // A trigger stays set until a transition consumes it or it is reset.
+    // A trigger stays set until a transition consumes it or the animator is rebound.
     bool IsTriggerSet(int id) const;
     // Consumes a set trigger; true when it was set.
     bool ConsumeTrigger(int id);
@@ -117,7 +116,6 @@ public:
     // the controller lacks is logged and ignored.
     void Play(std::string_view stateName, float normalizedTime = 0.0f);
     void Play(int stateNameHash, float normalizedTime = 0.0f);
-    bool HasState(int stateNameHash) const;
 
     AnimatorStateInfo GetCurrentStateInfo() const;
     // The clip of the current state's current variant; empty without a state.

@@ -20,7 +20,6 @@ struct Sinks
     std::shared_ptr<spdlog::logger> console;
     std::shared_ptr<spdlog::logger> file;
     LogLevel level = LogLevel::Info;
-    bool consoleEnabled = true;
 };
 
 Sinks& GetSinks()
@@ -70,14 +69,11 @@ void Log::Write(LogLevel level, std::string_view tag, std::string_view message)
         return;
     }
     std::lock_guard lock(sinks.mutex);
-    if (sinks.consoleEnabled)
+    if (!sinks.console)
     {
-        if (!sinks.console)
-        {
-            sinks.console = MakeConsole();
-        }
-        sinks.console->log(ToSpd(level), "[{}] {}", tag, message);
+        sinks.console = MakeConsole();
     }
+    sinks.console->log(ToSpd(level), "[{}] {}", tag, message);
     if (sinks.file)
     {
         sinks.file->log(ToSpd(level), "[{}] {}", tag, message);
@@ -107,11 +103,6 @@ bool Log::OpenFile(const std::string& path)
 void Log::SetLevel(LogLevel level)
 {
     GetSinks().level = level;
-}
-
-void Log::SetConsoleEnabled(bool enabled)
-{
-    GetSinks().consoleEnabled = enabled;
 }
 
 void Log::Flush()

@@ -56,8 +56,6 @@ public:
     static bool OpenFile(const std::string& path);
     // Lowest level written to stderr and the file. Captures see every level.
     static void SetLevel(LogLevel level);
-    // Silences stderr (the file and captures still receive lines); the simulator uses it for quiet batches.
-    static void SetConsoleEnabled(bool enabled);
     static void Flush();
 
     // Records the lines written on this thread while it lives. Nested captures all receive the lines.

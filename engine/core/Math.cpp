@@ -262,27 +262,6 @@ Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 point) const
             m(2, 0) * point.x + m(2, 1) * point.y + m(2, 2) * point.z + m(2, 3)};
 }
 
-Vector3 Matrix4x4::MultiplyVector(Vector3 direction) const
-{
-    const Matrix4x4& m = *this;
-    return {m(0, 0) * direction.x + m(0, 1) * direction.y + m(0, 2) * direction.z,
-            m(1, 0) * direction.x + m(1, 1) * direction.y + m(1, 2) * direction.z,
-            m(2, 0) * direction.x + m(2, 1) * direction.y + m(2, 2) * direction.z};
-}
-
-Matrix4x4 Matrix4x4::Transpose() const
-{
-    Matrix4x4 result;
-    for (int row = 0; row < 4; ++row)
-    {
-        for (int column = 0; column < 4; ++column)
-        {
-            result(row, column) = (*this)(column, row);
-        }
-    }
-    return result;
-}
-
 Matrix4x4 Matrix4x4::Inverse() const
 {
     // Cofactor expansion by 2x2 sub-determinants of the top and bottom row pairs.

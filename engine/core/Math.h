@@ -166,9 +166,6 @@ struct Matrix4x4
     Vector3 MultiplyPoint(Vector3 point) const;
     // Affine transform of a point (ignores the bottom row; cheaper for TRS matrices).
     Vector3 MultiplyPoint3x4(Vector3 point) const;
-    // Transforms a direction (no translation).
-    Vector3 MultiplyVector(Vector3 direction) const;
-    Matrix4x4 Transpose() const;
     // The inverse; the identity when the matrix is singular (a degenerate camera), which draws
     // nothing useful but keeps every later calculation finite.
     Matrix4x4 Inverse() const;

@@ -17,10 +17,6 @@ float Time::UnscaledDeltaTime()
 {
     return Data().clocks.unscaledDeltaTime;
 }
-float Time::TimeSinceStart()
-{
-    return static_cast<float>(Data().clocks.gameClock);
-}
 double Time::GameClock()
 {
     return Data().clocks.gameClock;

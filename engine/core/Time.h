@@ -15,8 +15,6 @@ public:
     static float DeltaTime();
     // Unscaled seconds of the current frame.
     static float UnscaledDeltaTime();
-    // Scaled seconds since the world started.
-    static float TimeSinceStart();
     static double GameClock();
     // Unscaled seconds since the world started.
     static double RealtimeSinceStartup();

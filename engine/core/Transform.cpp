@@ -49,15 +49,6 @@ Vector3 Transform::InverseTransformPoint(Vector3 worldPoint) const
             safeDivide(unrotated.z, localScale.z)};
 }
 
-void Transform::LookAt(Vector3 worldTarget, Vector3 up)
-{
-    Vector3 direction = worldTarget - Position();
-    if (direction.SqrMagnitude() > 1e-12f)
-    {
-        SetRotation(Quaternion::LookRotation(direction, up));
-    }
-}
-
 void Transform::SetParent(Transform* newParent, bool worldPositionStays)
 {
     if (newParent == parent)
@@ -140,16 +131,6 @@ bool Transform::IsChildOf(const Transform* other) const
         }
     }
     return false;
-}
-
-int Transform::SiblingIndex() const
-{
-    if (!parent)
-    {
-        return 0;
-    }
-    auto found = std::find(parent->children.begin(), parent->children.end(), this);
-    return static_cast<int>(found - parent->children.begin());
 }
 
 } // namespace engine

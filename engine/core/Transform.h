@@ -48,7 +48,6 @@ public:
     Vector3 TransformDirection(Vector3 localDirection) const { return Rotation() * localDirection; }
 
     void Translate(Vector3 worldOffset) { SetPosition(Position() + worldOffset); }
-    void LookAt(Vector3 worldTarget, Vector3 up = Vector3::Up());
 
     Transform* Parent() const { return parent; }
     // Re-parents; with worldPositionStays the world position and rotation are kept.
@@ -60,7 +59,6 @@ public:
     Transform* Find(std::string_view childName) const;
     Transform* Root();
     bool IsChildOf(const Transform* other) const;
-    int SiblingIndex() const;
 
 private:
     friend struct detail::WorldAccess;

@@ -169,16 +169,6 @@ void Input::TouchUp(std::int64_t pointer, Vector2 screenPosition)
     touch.phase = TouchPhase::Ended;
 }
 
-void Input::TouchCancel(std::int64_t pointer)
-{
-    InputState& state = State();
-    int index = FindPointer(state, pointer);
-    if (index >= 0)
-    {
-        state.touches[static_cast<std::size_t>(index)].phase = TouchPhase::Canceled;
-    }
-}
-
 void Input::KeyDown(KeyCode key)
 {
     InputState& state = State();

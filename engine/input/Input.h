@@ -140,7 +140,6 @@ public:
     static void TouchDown(std::int64_t pointer, Vector2 screenPosition);
     static void TouchMove(std::int64_t pointer, Vector2 screenPosition);
     static void TouchUp(std::int64_t pointer, Vector2 screenPosition);
-    static void TouchCancel(std::int64_t pointer);
 
     static void KeyDown(KeyCode key);
     static void KeyUp(KeyCode key);

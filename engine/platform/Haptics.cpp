@@ -55,11 +55,6 @@ void Haptics::Close()
     }
 }
 
-bool Haptics::IsAvailable()
-{
-    return device != nullptr;
-}
-
 Haptics::Rumble Haptics::RumbleOf(HapticTypes type)
 {
     switch (type)

@@ -28,7 +28,6 @@ public:
     // Opens the first haptic device with a simple rumble; false (one log line) when there is none.
     static bool Open();
     static void Close();
-    static bool IsAvailable();
 
     // Plays the pattern on the device if there is one.
     static void Play(HapticTypes type);

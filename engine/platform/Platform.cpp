@@ -20,12 +20,6 @@ struct DisplaySettings
     int vSyncCount = 1;
     int sleepTimeout = 0;
 };
-
-std::string& DataDirectoryValue()
-{
-    static std::string directory;
-    return directory;
-}
 } // namespace
 
 std::string Platform::DefaultDataDirectory()
@@ -56,16 +50,6 @@ bool Platform::PrepareDataDirectory(const std::string& directory, std::string& p
         return false;
     }
     return true;
-}
-
-const std::string& Platform::DataDirectory()
-{
-    return DataDirectoryValue();
-}
-
-void Platform::SetDataDirectory(const std::string& directory)
-{
-    DataDirectoryValue() = directory;
 }
 
 void Platform::SetTargetFrameRate(int framesPerSecond)

@@ -25,8 +25,6 @@ public:
     static std::string DefaultDataDirectory();
     // Creates the directory (and parents); false with a reason when it cannot be used.
     static bool PrepareDataDirectory(const std::string& directory, std::string& problem);
-    static const std::string& DataDirectory();
-    static void SetDataDirectory(const std::string& directory);
 
     // Display settings the game asks for; a headless run only records them.
     static void SetTargetFrameRate(int framesPerSecond);

@@ -38,11 +38,6 @@ PostProcessLook PostProcessLook::Lerp(const PostProcessLook& from, const PostPro
     return result;
 }
 
-const std::vector<PostProcessVolume*>& PostProcessVolume::Volumes()
-{
-    return List();
-}
-
 PostProcessLook PostProcessVolume::BlendedLook()
 {
     // Each volume pulls the neutral look toward its own by its weight; when the weights add up to

@@ -58,8 +58,6 @@ public:
     float weight = 1.0f;
     PostProcessLook look;
 
-    // Enabled volumes of active objects, in the order they were enabled.
-    static const std::vector<PostProcessVolume*>& Volumes();
     // The look of the world's enabled volumes blended by weight (neutral when there are none).
     static PostProcessLook BlendedLook();
 

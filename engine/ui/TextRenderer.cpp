@@ -167,9 +167,4 @@ const std::vector<TextQuad>& TextRenderer::Queued()
     return WorldState<TextQueue>::Get().quads;
 }
 
-void TextRenderer::ClearQueue()
-{
-    WorldState<TextQueue>::Get().quads.clear();
-}
-
 } // namespace engine

@@ -60,7 +60,6 @@ public:
     // when there is no font.
     static void Draw(std::string_view text, Vector2 anchor, const TextStyle& style);
     static const std::vector<TextQuad>& Queued();
-    static void ClearQueue();
 };
 
 } // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
-// PEDestoryTimed: carried by some effect templates; it has no behaviour (DestroyAfterTime and
-// DisableAfterTime do the timed removal).
+// PEDestoryTimed: a marker component without behaviour (DestroyAfterTime and DisableAfterTime do
+// the timed removal); no template of ours carries it.
 
 #include "engine/core/Component.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// TextureOffsetScroll: carried by some templates; it has no behaviour in the game.
+// TextureOffsetScroll: a marker component without behaviour in the game; no template of ours carries it.
 
 #include "engine/core/Component.h"
 

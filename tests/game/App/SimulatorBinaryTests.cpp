@@ -6,6 +6,7 @@
 
 #include <sys/wait.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -100,6 +101,79 @@ TEST(SimulatorBinary, AnAutomaticPlayerFiresTheAbilitiesAndTheLinesStayTheSameWh
     EXPECT_EQ(plain["abilities"], "none");
     EXPECT_EQ(plain["abilities_used"], 0);
 }
+
+// The lines without their timing fields (a battle's wall_seconds, the summary's speed), each dumped
+// again and joined by '\n', hashed with 64-bit FNV-1a: what a change of the game's play shows up in.
+std::uint64_t PlayHash(const std::vector<std::string>& lines)
+{
+    std::string joined;
+    for (const std::string& line : lines)
+    {
+        nlohmann::json json = nlohmann::json::parse(line);
+        json.erase("wall_seconds");
+        if (json.contains("summary"))
+        {
+            json["summary"].erase("speed");
+        }
+        if (!joined.empty())
+        {
+            joined += '\n';
+        }
+        joined += json.dump();
+    }
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char byte : joined)
+    {
+        hash ^= byte;
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+struct PinnedBatch
+{
+    const char* name;
+    const char* arguments;
+    std::uint64_t playHash;
+};
+
+void PrintTo(const PinnedBatch& batch, std::ostream* out)
+{
+    *out << batch.arguments;
+}
+
+class SimulatorPinnedPlay : public testing::TestWithParam<PinnedBatch>
+{
+};
+
+// Battles play exactly as they did when the hashes were pinned: a change of behaviour, however small,
+// moves a duration, a kill or an outcome and so the hash. Only after a change meant to change play,
+// re-pin: run
+//   build/debug/tests/game_tests --gtest_filter='Batches/SimulatorPinnedPlay.*'
+// and copy the hash each failure prints (with the lines it hashed, worth a look first) into the table.
+TEST_P(SimulatorPinnedPlay, PrintsThePinnedLinesApartFromTheTimings)
+{
+    // Spread over threads to keep the sanitizer build quick; the lines do not depend on it.
+    SimulatorRun run = RunSimulator(std::string(GetParam().arguments) + " --threads 5");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 11u) << "ten battles and the summary";
+    std::uint64_t hash = PlayHash(run.lines);
+    std::string printed;
+    for (const std::string& line : run.lines)
+    {
+        printed += line + '\n';
+    }
+    char hex[24];
+    std::snprintf(hex, sizeof hex, "0x%016llxull", static_cast<unsigned long long>(hash));
+    EXPECT_EQ(hash, GetParam().playHash) << "play hash " << hex << " of:\n" << printed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batches, SimulatorPinnedPlay,
+    testing::Values(PinnedBatch{"Level1", "--level 1 --runs 10 --seed 7", 0x0e5e8a1cbfdab1e6ull},
+                    PinnedBatch{"Level9TwoUnits", "--level 9 --runs 10 --seed 7 --team 0_Rifle,1_Rocketeer",
+                                0x4ef5f22c1cf16619ull}),
+    [](const testing::TestParamInfo<PinnedBatch>& batch) { return std::string(batch.param.name); });
 
 class SimulatorFlags : public testing::TestWithParam<const char*>
 {

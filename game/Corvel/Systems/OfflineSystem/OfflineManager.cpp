@@ -113,11 +113,6 @@ void OfflineManager::SuspendSaves(bool suspended)
     State().savesSuspended = suspended;
 }
 
-bool OfflineManager::AreSavesSuspended()
-{
-    return State().savesSuspended;
-}
-
 void OfflineManagerBehaviour::OnApplicationFocus(bool hasFocus)
 {
     if (hasFocus)

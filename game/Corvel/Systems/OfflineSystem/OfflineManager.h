@@ -26,7 +26,6 @@ public:
 
     // While set, going offline saves nothing (a reset must not be undone by the quit that ends it).
     static void SuspendSaves(bool suspended);
-    static bool AreSavesSuspended();
 
     static const OfflineSettings& Settings();
 };

@@ -144,9 +144,4 @@ bool LevelManager::IsLoading()
     return State().loadPending;
 }
 
-const engine::SceneLoad& LevelManager::CurrentLoading()
-{
-    return State().currentLoading;
-}
-
 } // namespace game

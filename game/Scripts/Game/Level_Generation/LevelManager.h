@@ -47,8 +47,6 @@ public:
 
     // Whether a load was accepted and its scene has not finished loading yet.
     static bool IsLoading();
-    // The load in progress, or the last one.
-    static const engine::SceneLoad& CurrentLoading();
 };
 
 } // namespace game

@@ -221,10 +221,4 @@ WeaponGrips WeaponModels::Grips(std::string_view weaponName, engine::Vector3 muz
     }
 }
 
-bool WeaponModels::IsShoulderWeapon(std::string_view weaponName)
-{
-    const Kind kind = KindOf(weaponName);
-    return kind == Kind::Rocket;
-}
-
 } // namespace game

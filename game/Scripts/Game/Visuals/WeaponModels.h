@@ -27,8 +27,6 @@ public:
     // The world's shared model of `weaponName` with its barrel ending at `muzzle`.
     static engine::SharedMesh Model(std::string_view weaponName, engine::Vector3 muzzle);
     static WeaponGrips Grips(std::string_view weaponName, engine::Vector3 muzzle);
-    // True for weapons carried on the shoulder (their soldiers hold them higher and stiffer).
-    static bool IsShoulderWeapon(std::string_view weaponName);
 };
 
 } // namespace game

@@ -22,7 +22,6 @@ namespace game
 
 namespace
 {
-// A child whose trigger sphere goes along with the unit's body and senses the zombies in it.
 // The unit's own copy of an effect template, played on demand only.
 engine::ParticleSystem* AddEffect(engine::GameObject& unit, const std::string& templatePath)
 {
@@ -41,6 +40,7 @@ engine::ParticleSystem* AddEffect(engine::GameObject& unit, const std::string& t
     return particles;
 }
 
+// A child whose trigger sphere goes along with the unit's body and senses the zombies in it.
 ZombieDetector* AddDetector(engine::GameObject& unit, std::string_view name, float radius)
 {
     engine::GameObject* detector = engine::GameObject::Create(std::string(name), &unit.transform);
