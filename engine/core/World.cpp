@@ -236,9 +236,10 @@ void WorldAccess::RunStarts()
     data.pendingStarts.clear();
 }
 
-void WorldAccess::RunHooks(FramePhase phase)
+void WorldAccess::RunHooks(FrameStage stage)
 {
-    auto& hooks = Data().hooks[static_cast<int>(phase)];
+    // By index: a hook may add hooks to its own stage (they run from this pass on).
+    auto& hooks = Data().hooks[static_cast<std::size_t>(stage)];
     for (std::size_t i = 0; i < hooks.size(); ++i)
     {
         hooks[i]();
@@ -668,6 +669,7 @@ Object* ResolveObject(std::uint32_t slot, std::uint32_t generation)
 
 void World::Frame(float realSeconds)
 {
+    // The stages of FrameStage, in its order.
     WorldData& data = Data();
     Clocks& clocks = data.clocks;
     clocks.frameCount++;
@@ -675,10 +677,15 @@ void World::Frame(float realSeconds)
     clocks.deltaTime = realSeconds * clocks.timeScale;
     clocks.gameClock += static_cast<double>(clocks.deltaTime);
     clocks.realClock += static_cast<double>(realSeconds);
+    WorldAccess::RunHooks(FrameStage::Clocks);
 
     SceneManager::ProcessPendingLoad();
+    WorldAccess::RunHooks(FrameStage::SceneLoad);
+
     WorldAccess::RunStarts();
-    WorldAccess::RunHooks(FramePhase::EarlyUpdate);
+    WorldAccess::RunHooks(FrameStage::Starts);
+
+    WorldAccess::RunHooks(FrameStage::TextQueue);
 
     clocks.fixedAccumulator += static_cast<double>(clocks.deltaTime);
     int steps = 0;
@@ -688,23 +695,31 @@ void World::Frame(float realSeconds)
         clocks.fixedAccumulator -= static_cast<double>(clocks.fixedDeltaTime);
         if (steps++ < MaxFixedStepsPerFrame)
         {
-            WorldAccess::RunHooks(FramePhase::FixedStep);
+            WorldAccess::RunHooks(FrameStage::FixedStep);
         }
     }
 
     WorldAccess::ForEachRunning(data, [](Behaviour& behaviour) { behaviour.Update(); });
-    WorldAccess::RunHooks(FramePhase::Update);
+    WorldAccess::RunHooks(FrameStage::Update);
+
+    WorldAccess::RunHooks(FrameStage::Navigation);
+    WorldAccess::RunHooks(FrameStage::Animators);
+    WorldAccess::RunHooks(FrameStage::Tweens);
 
     WorldAccess::RunRoutines();
     WorldAccess::RunDelayedCalls();
     WorldAccess::RunTimedDestroys();
+    WorldAccess::RunHooks(FrameStage::Routines);
 
     WorldAccess::ForEachRunning(data, [](Behaviour& behaviour) { behaviour.LateUpdate(); });
-    WorldAccess::RunHooks(FramePhase::LateUpdate);
+    WorldAccess::RunHooks(FrameStage::LateUpdate);
+
+    WorldAccess::RunHooks(FrameStage::Visuals);
+    WorldAccess::RunHooks(FrameStage::Rigs);
 
     WorldAccess::ProcessDestroyQueue();
     WorldAccess::CompactLists();
-    WorldAccess::RunHooks(FramePhase::EndOfFrame);
+    WorldAccess::RunHooks(FrameStage::EndOfFrame);
 }
 
 void World::Reset()
@@ -769,9 +784,9 @@ void World::DestroyImmediate(Object* object)
     }
 }
 
-void World::AddFrameHook(FramePhase phase, void (*hook)())
+void World::AddFrameHook(FrameStage stage, void (*hook)())
 {
-    Data().hooks[static_cast<int>(phase)].push_back(hook);
+    Data().hooks[static_cast<std::size_t>(stage)].push_back(hook);
 }
 
 void World::DelayedCall(float realSeconds, std::function<void()> call)

@@ -8,6 +8,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -93,7 +94,7 @@ struct WorldData
     std::vector<DelayedCallEntry> delayedCalls;
     std::uint64_t nextDelayedOrder = 0;
 
-    std::vector<void (*)()> hooks[5];
+    std::array<std::vector<void (*)()>, FrameStageCount> hooks; // by stage, each in registration order
     std::vector<std::function<void()>> resets;
 
     Clocks clocks;
@@ -166,7 +167,7 @@ struct WorldAccess
     static void RunRoutines();
     static void RunDelayedCalls();
     static void RunTimedDestroys();
-    static void RunHooks(FramePhase phase);
+    static void RunHooks(FrameStage stage);
     static void ProcessDestroyQueue();
     static void CompactLists();
     static void ResumeRoutine(std::uint64_t id);

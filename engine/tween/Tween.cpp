@@ -108,7 +108,7 @@ TweenState& State()
     {
         state.hooked = true;
         state.tweens.reserve(64);
-        World::AddFrameHook(FramePhase::Update, &Advance);
+        World::AddFrameHook(FrameStage::Tweens, &Advance);
     }
     return state;
 }
