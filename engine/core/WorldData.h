@@ -16,6 +16,18 @@
 namespace engine::detail
 {
 
+constexpr double ClockEpsilon = 1e-9;
+
+// Waits are authored in float seconds and the clocks add up float frame steps, so a time that should
+// fall on a frame boundary can miss it by rounding: five steps of 0.02f come to 0.0999999978 s, short
+// of 0.1f, and the wait would end a frame late. A due time less than a hundredth of a step away counts
+// as reached; that covers the rounding of waits up to tens of thousands of steps and never ends one
+// noticeably early.
+inline bool IsDue(double clock, double dueTime, float stepSeconds)
+{
+    return clock + ClockEpsilon + 0.01 * static_cast<double>(stepSeconds) >= dueTime;
+}
+
 struct ObjectSlot
 {
     Object* object = nullptr;
@@ -124,12 +136,12 @@ WorldData& Data();
 // classes whose bookkeeping it touches.
 struct WorldAccess
 {
-    // Every started, enabled behaviour in creation order; by index, since a step may add behaviours
-    // (they wait for the next frame's Start).
     // Every child active by itself, from a copy of the list (a step may re-parent or create some)
     // kept on the world's scratch stack, so switching pooled objects on and off allocates nothing.
     template <class Visit> static void ForEachActiveChild(GameObject& object, Visit visit);
 
+    // Every started, enabled behaviour in creation order; by index, since a step may add behaviours
+    // (they wait for the next frame's Start).
     template <class Step> static void ForEachRunning(WorldData& data, Step step)
     {
         for (std::size_t i = 0; i < data.behaviours.size(); ++i)
