@@ -62,7 +62,7 @@ void LevelStart::Request(int number)
     pending.menuFrames = 0;
     if (!pending.hooked)
     {
-        engine::World::AddFrameHook(engine::FramePhase::Update, &Check);
+        engine::World::AddFrameHook(engine::FrameStage::Update, &Check);
         pending.hooked = true;
     }
 }

@@ -58,7 +58,7 @@ struct AnimatorRunner
         {
             registry.hooked = true;
             registry.enabled.reserve(64);
-            World::AddFrameHook(FramePhase::Update, &RunAll);
+            World::AddFrameHook(FrameStage::Animators, &RunAll);
         }
         return registry;
     }

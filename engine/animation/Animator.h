@@ -4,8 +4,9 @@
 // transitions read them. Parameters are addressed by name or by the hash of the name (StringToHash),
 // which is stable across runs.
 //
-// Every enabled animator runs once per frame in the update phase, after behaviours' Update (so a
-// parameter set in Update acts in the same frame), headless exactly as in the window:
+// Every enabled animator runs once per frame in the animators stage, after behaviours' Update and
+// after agents move (so a parameter set in Update acts in the same frame), headless exactly as in the
+// window:
 //   1. the transitions are checked against the parameters and the time the state has played; the
 //      first that holds is taken (its triggers consumed) and the new state starts from 0;
 //   2. the state's clip advances by the frame's game time (real time with `unscaledTime`) times the

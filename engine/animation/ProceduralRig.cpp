@@ -197,7 +197,7 @@ void ProceduralRig::OnEnable()
     if (!registry.hookInstalled)
     {
         registry.hookInstalled = true;
-        World::AddFrameHook(FramePhase::LateUpdate, &PoseWhilePresenting);
+        World::AddFrameHook(FrameStage::Rigs, &PoseWhilePresenting);
     }
     if (!hasPhase)
     {

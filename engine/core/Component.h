@@ -6,7 +6,7 @@
 //   activated. Inside a construction scope (scene build, template copy) every Awake of the batch
 //   runs after the whole batch is built, in creation order.
 // - OnEnable/OnDisable run whenever the behaviour becomes active and enabled, or stops being so.
-// - Start runs once, before the first Update, at the start of the update phase of a frame.
+// - Start runs once, before the first Update, in the starts stage of a frame (see FrameStage).
 // - Update, LateUpdate: every frame while active and enabled.
 // - OnDestroy: at the end of the frame in which Destroy was called (only if Awake ran).
 // Routines started by a behaviour stop when it is disabled, deactivated or destroyed.

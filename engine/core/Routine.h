@@ -4,10 +4,11 @@
 //   Routine Blink() { while (true) { Toggle(); co_await WaitForSeconds(0.5f); } }
 //   StartRoutine(Blink());
 //
-// A routine runs at once up to its first wait; waits are checked after the update phase of each
-// later frame. It stops when its behaviour is disabled, deactivated or destroyed, or on StopRoutine.
-// All waits are resumed on the main thread; game time waits follow the time scale, real time waits
-// do not (in headless runs both clocks advance by the fixed step).
+// A routine runs at once up to its first wait; waits are checked in the routines stage of each later
+// frame, after Update, navigation, animators and tweens. It stops when its behaviour is disabled,
+// deactivated or destroyed, or on StopRoutine. All waits are resumed on the main thread; game time
+// waits follow the time scale, real time waits do not (in headless runs both clocks advance by the
+// fixed step).
 
 #include "engine/core/BlockPool.h"
 

@@ -3,8 +3,8 @@
 // replaces the current scene at the next frame boundary: the old scene's objects are destroyed
 // (objects marked to survive scene loads stay), the unloaded notification runs, the new scene is
 // built inside one construction scope (every Awake of the scene before any Start), and then the
-// loaded notification runs. Starts follow in the update phase of the same frame. Objects created
-// before the first scene is loaded (start-up) join that first scene.
+// loaded notification runs. Starts follow in the same frame. Objects created before the first scene
+// is loaded (start-up) join that first scene.
 
 #include "engine/core/Event.h"
 

@@ -1,9 +1,9 @@
 #include "engine/core/World.h"
 
-#include "engine/core/Log.h"
 #include "engine/core/WorldData.h"
 
-#include <algorithm>
+// The frame, its hooks and the world's lifetime. Objects and their lifecycle are in WorldObjects.cpp,
+// routines and delayed calls in WorldRoutines.cpp.
 
 namespace engine
 {
@@ -12,23 +12,21 @@ namespace detail
 {
 
 thread_local std::unique_ptr<WorldData> currentWorld;
+
 namespace
 {
-
-constexpr double ClockEpsilon = 1e-9;
 // A frame that took very long (a debugger break) must not run hundreds of fixed steps.
 constexpr int MaxFixedStepsPerFrame = 8;
-
-// Waits are authored in float seconds and the clocks add up float frame steps, so a time that should
-// fall on a frame boundary can miss it by rounding: five steps of 0.02f come to 0.0999999978 s, short
-// of 0.1f, and the wait would end a frame late. A due time less than a hundredth of a step away counts
-// as reached; that covers the rounding of waits up to tens of thousands of steps and never ends one
-// noticeably early.
-bool IsDue(double clock, double dueTime, float stepSeconds)
-{
-    return clock + ClockEpsilon + 0.01 * static_cast<double>(stepSeconds) >= dueTime;
-}
 } // namespace
+
+WorldData& Data()
+{
+    if (!currentWorld)
+    {
+        currentWorld = std::make_unique<WorldData>();
+    }
+    return *currentWorld;
+}
 
 void WorldAccess::Teardown(WorldData& data)
 {
@@ -50,602 +48,13 @@ void WorldAccess::Teardown(WorldData& data)
     data.behaviours.clear();
 }
 
-bool WorldAccess::IsReady(const RoutineEntry& entry, const Clocks& clocks)
+void WorldAccess::RunHooks(FrameStage stage)
 {
-    const Routine::promise_type& promise = entry.coroutine.promise();
-    if (clocks.frameCount < promise.readyFrame)
-    {
-        return false;
-    }
-    switch (promise.wait)
-    {
-    case WaitKind::None:
-    case WaitKind::NextFrame:
-        return true;
-    case WaitKind::GameTime:
-        return IsDue(clocks.gameClock, promise.wakeTime, clocks.deltaTime);
-    case WaitKind::RealTime:
-        return IsDue(clocks.realClock, promise.wakeTime, clocks.unscaledDeltaTime);
-    case WaitKind::Condition:
-        return !promise.condition || promise.condition();
-    case WaitKind::Routine:
-        return !IsRoutineRunning(promise.awaited.Id());
-    }
-    return true;
-}
-
-RoutineEntry* WorldAccess::FindRoutine(std::uint64_t id)
-{
-    for (RoutineEntry& entry : Data().routines)
-    {
-        if (entry.id == id)
-        {
-            return &entry;
-        }
-    }
-    return nullptr;
-}
-
-void WorldAccess::ResumeRoutine(std::uint64_t id)
-{
-    RoutineEntry* entry = FindRoutine(id);
-    if (!entry || entry->stopped)
-    {
-        return;
-    }
-    Routine::Handle coroutine = entry->coroutine;
-    coroutine.promise().wait = WaitKind::None;
-    coroutine.promise().condition = nullptr;
-    entry->running = true;
-    coroutine.resume();
-    // The routine may have started others, so the entry may have moved.
-    entry = FindRoutine(id);
-    entry->running = false;
-    if (coroutine.done())
-    {
-        entry->stopped = true;
-    }
-}
-
-void WorldAccess::CollectStoppedRoutines()
-{
-    auto& routines = Data().routines;
-    // Destroying a frame runs its destructors, which may stop other routines: collect first.
-    std::vector<Routine::Handle>& finished = Data().finishedRoutines;
-    finished.clear();
-    for (RoutineEntry& entry : routines)
-    {
-        if (entry.stopped && !entry.running && entry.coroutine)
-        {
-            finished.push_back(entry.coroutine);
-            entry.coroutine = nullptr;
-        }
-    }
-    routines.erase(std::remove_if(routines.begin(), routines.end(),
-                                  [](const RoutineEntry& entry) { return entry.stopped && !entry.running; }),
-                   routines.end());
-    // By index: a destructor may stop routines (they are collected next time).
-    for (std::size_t i = 0; i < Data().finishedRoutines.size(); ++i)
-    {
-        Routine::Handle handle = Data().finishedRoutines[i];
-        handle.destroy();
-    }
-    Data().finishedRoutines.clear();
-}
-
-void WorldAccess::RunRoutines()
-{
-    WorldData& data = Data();
-    std::size_t count = data.routines.size();
-    for (std::size_t i = 0; i < count && i < data.routines.size(); ++i)
-    {
-        RoutineEntry& entry = data.routines[i];
-        if (entry.stopped || entry.running)
-        {
-            continue;
-        }
-        if (!entry.owner)
-        {
-            entry.stopped = true;
-            continue;
-        }
-        // A wait condition may start routines, which moves the entries: keep the id, not the entry.
-        std::uint64_t id = entry.id;
-        if (IsReady(entry, data.clocks))
-        {
-            ResumeRoutine(id);
-        }
-    }
-    CollectStoppedRoutines();
-}
-
-void WorldAccess::RunDelayedCalls()
-{
-    WorldData& data = Data();
-    while (true)
-    {
-        // Calls scheduled during this frame wait for the next one, so a call that schedules itself
-        // again with no delay runs once per frame.
-        std::uint64_t frame = data.clocks.frameCount;
-        auto due = data.delayedCalls.end();
-        for (auto it = data.delayedCalls.begin(); it != data.delayedCalls.end(); ++it)
-        {
-            if (it->frameScheduled >= frame ||
-                !IsDue(data.clocks.realClock, it->dueTime, data.clocks.unscaledDeltaTime))
-            {
-                continue;
-            }
-            if (due == data.delayedCalls.end() || it->dueTime < due->dueTime ||
-                (it->dueTime == due->dueTime && it->order < due->order))
-            {
-                due = it;
-            }
-        }
-        if (due == data.delayedCalls.end())
-        {
-            return;
-        }
-        std::function<void()> call = std::move(due->call);
-        data.delayedCalls.erase(due);
-        if (call)
-        {
-            call();
-        }
-    }
-}
-
-void WorldAccess::RunTimedDestroys()
-{
-    WorldData& data = Data();
-    for (std::size_t i = 0; i < data.timedDestroys.size();)
-    {
-        if (IsDue(data.clocks.gameClock, data.timedDestroys[i].dueTime, data.clocks.deltaTime))
-        {
-            ObjectRef<Object> target = data.timedDestroys[i].object;
-            data.timedDestroys.erase(data.timedDestroys.begin() + static_cast<std::ptrdiff_t>(i));
-            if (Object* object = target.Get())
-            {
-                World::Destroy(object);
-            }
-        }
-        else
-        {
-            ++i;
-        }
-    }
-}
-
-void WorldAccess::RunStarts()
-{
-    WorldData& data = Data();
-    for (std::size_t i = 0; i < data.pendingStarts.size(); ++i)
-    {
-        Behaviour* behaviour = data.pendingStarts[i].Get();
-        if (!behaviour)
-        {
-            continue;
-        }
-        behaviour->startQueued = false;
-        if (behaviour->started || !behaviour->enabledCalled || behaviour->IsDestroyRequested())
-        {
-            continue;
-        }
-        behaviour->started = true;
-        behaviour->Start();
-    }
-    data.pendingStarts.clear();
-}
-
-void WorldAccess::RunHooks(FramePhase phase)
-{
-    auto& hooks = Data().hooks[static_cast<int>(phase)];
+    // By index: a hook may add hooks to its own stage (they run from this pass on).
+    auto& hooks = Data().hooks[static_cast<std::size_t>(stage)];
     for (std::size_t i = 0; i < hooks.size(); ++i)
     {
         hooks[i]();
-    }
-}
-
-void WorldAccess::UnregisterObject(Object* object)
-{
-    WorldData& data = Data();
-    ObjectSlot& slot = data.slots[object->slot];
-    if (slot.object == object)
-    {
-        slot.object = nullptr;
-        ++slot.generation;
-        data.freeSlots.push_back(object->slot);
-    }
-}
-
-void WorldAccess::ForgetBehaviour(Behaviour* behaviour)
-{
-    WorldData& data = Data();
-    auto found = std::find(data.behaviours.begin(), data.behaviours.end(), behaviour);
-    if (found != data.behaviours.end())
-    {
-        *found = nullptr;
-        data.behaviourHoles = true;
-    }
-}
-
-void WorldAccess::DestroyComponentNow(Component* component)
-{
-    GameObject& owner = component->GetGameObject();
-    if (auto* behaviour = dynamic_cast<Behaviour*>(component))
-    {
-        if (behaviour->enabledCalled)
-        {
-            CallDisable(*behaviour);
-        }
-        if (behaviour->awoken)
-        {
-            behaviour->OnDestroy();
-        }
-        ForgetBehaviour(behaviour);
-    }
-    UnregisterObject(component);
-    auto& components = owner.components;
-    auto found = std::find_if(components.begin(), components.end(),
-                              [&](const std::unique_ptr<Component>& c) { return c.get() == component; });
-    if (found != components.end())
-    {
-        components.erase(found);
-    }
-}
-
-void WorldAccess::CollectSubtree(GameObject& root, std::vector<GameObject*>& out)
-{
-    out.push_back(&root);
-    for (Transform* child : root.transform.Children())
-    {
-        CollectSubtree(child->GetGameObject(), out);
-    }
-}
-
-void WorldAccess::ProcessDestroyQueue()
-{
-    WorldData& data = Data();
-    while (!data.destroyQueue.empty())
-    {
-        std::vector<ObjectRef<Object>> queue;
-        queue.swap(data.destroyQueue);
-        for (const ObjectRef<Object>& ref : queue)
-        {
-            Object* object = ref.Get();
-            if (!object)
-            {
-                continue;
-            }
-            if (auto* gameObject = dynamic_cast<GameObject*>(object))
-            {
-                DestroyGameObjectNow(gameObject);
-            }
-            else if (auto* component = dynamic_cast<Component*>(object))
-            {
-                DestroyComponentNow(component);
-            }
-        }
-    }
-}
-
-void WorldAccess::CompactLists()
-{
-    WorldData& data = Data();
-    if (data.gameObjectHoles)
-    {
-        data.gameObjects.erase(std::remove(data.gameObjects.begin(), data.gameObjects.end(), nullptr),
-                               data.gameObjects.end());
-        data.gameObjectHoles = false;
-    }
-    if (data.behaviourHoles)
-    {
-        data.behaviours.erase(std::remove(data.behaviours.begin(), data.behaviours.end(), nullptr),
-                              data.behaviours.end());
-        data.behaviourHoles = false;
-    }
-}
-
-void WorldAccess::ActivateRecursive(GameObject& object)
-{
-    if (!object.ActiveInHierarchy() || object.IsDestroyRequested())
-    {
-        return;
-    }
-    AwakeAndEnable(object);
-    ForEachActiveChild(object, [](GameObject& child) { ActivateRecursive(child); });
-}
-
-WorldData& Data()
-{
-    if (!currentWorld)
-    {
-        currentWorld = std::make_unique<WorldData>();
-    }
-    return *currentWorld;
-}
-
-void WorldAccess::RegisterObject(Object* object)
-{
-    WorldData& data = Data();
-    std::uint32_t index;
-    if (!data.freeSlots.empty())
-    {
-        index = data.freeSlots.back();
-        data.freeSlots.pop_back();
-    }
-    else
-    {
-        index = static_cast<std::uint32_t>(data.slots.size());
-        data.slots.push_back(ObjectSlot{});
-    }
-    data.slots[index].object = object;
-    object->slot = index;
-    object->generation = data.slots[index].generation;
-}
-
-void WorldAccess::RegisterBehaviour(Behaviour* behaviour)
-{
-    Data().behaviours.push_back(behaviour);
-}
-
-void WorldAccess::RunCreationSteps(const ObjectRef<Behaviour>& ref)
-{
-    Behaviour* behaviour = ref.Get();
-    if (!behaviour || behaviour->IsDestroyRequested() || !behaviour->GetGameObject().ActiveInHierarchy())
-    {
-        return;
-    }
-    if (!behaviour->awoken)
-    {
-        behaviour->awoken = true;
-        behaviour->Awake();
-        // Awake may have destroyed its own object at once.
-        behaviour = ref.Get();
-        if (!behaviour)
-        {
-            return;
-        }
-    }
-    if (behaviour->enabled && !behaviour->enabledCalled && !behaviour->IsDestroyRequested() &&
-        behaviour->GetGameObject().ActiveInHierarchy())
-    {
-        CallEnable(*behaviour);
-    }
-}
-
-void WorldAccess::AwakeAndEnable(GameObject& object)
-{
-    // By handle: a step may add, destroy or deactivate components of this object.
-    std::vector<ObjectRef<Behaviour>>& behaviours = Data().activationBehaviours;
-    const std::size_t base = behaviours.size();
-    for (const auto& component : object.components)
-    {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
-        {
-            behaviours.emplace_back(behaviour);
-        }
-    }
-    const std::size_t end = behaviours.size();
-    for (std::size_t i = base; i < end; ++i)
-    {
-        // Copied out: a step may activate other objects, which grows the stack.
-        const ObjectRef<Behaviour> behaviour = Data().activationBehaviours[i];
-        RunCreationSteps(behaviour);
-    }
-    Data().activationBehaviours.resize(base);
-}
-
-void WorldAccess::CollectActiveSubtree(GameObject& object, std::vector<GameObject*>& out)
-{
-    out.push_back(&object);
-    for (Transform* child : object.transform.Children())
-    {
-        GameObject& childObject = child->GetGameObject();
-        if (childObject.ActiveSelf() && !childObject.IsDestroyRequested())
-        {
-            CollectActiveSubtree(childObject, out);
-        }
-    }
-}
-
-void WorldAccess::WakeBatch(const std::vector<ObjectRef<GameObject>>& batch)
-{
-    WorldData& data = Data();
-    // What may be due a creation step: the batch's objects and their active subtrees (an older object
-    // activated inside the scope brings its older children along).
-    std::vector<GameObject*> objects;
-    for (const ObjectRef<GameObject>& ref : batch)
-    {
-        GameObject* object = ref.Get();
-        if (object && object->ActiveInHierarchy() && !object->IsDestroyRequested())
-        {
-            CollectActiveSubtree(*object, objects);
-        }
-    }
-    std::vector<Behaviour*> due;
-    for (GameObject* object : objects)
-    {
-        for (const auto& component : object->components)
-        {
-            auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-            if (behaviour && !behaviour->IsDestroyRequested() &&
-                (!behaviour->awoken || (behaviour->enabled && !behaviour->enabledCalled)))
-            {
-                due.push_back(behaviour);
-            }
-        }
-    }
-    std::sort(due.begin(), due.end());
-    due.erase(std::unique(due.begin(), due.end()), due.end());
-
-    // Creation order is the order of the behaviour list, not the order of the hierarchy. A batch is
-    // nearly always the newest end of that list, so the search runs from the back and stops once every
-    // behaviour of the batch is placed.
-    std::vector<ObjectRef<Behaviour>> ordered;
-    ordered.reserve(due.size());
-    for (auto it = data.behaviours.rbegin(); it != data.behaviours.rend() && ordered.size() < due.size();
-         ++it)
-    {
-        if (*it && std::binary_search(due.begin(), due.end(), *it))
-        {
-            ordered.emplace_back(*it);
-        }
-    }
-    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it)
-    {
-        RunCreationSteps(*it);
-    }
-}
-
-void WorldAccess::PropagateActivation(GameObject& object, bool active)
-{
-    if (active)
-    {
-        if (Data().constructionDepth > 0)
-        {
-            Data().constructed.push_back(&object);
-            return;
-        }
-        ActivateRecursive(object);
-        return;
-    }
-    for (std::size_t i = 0; i < object.components.size(); ++i)
-    {
-        auto* behaviour = dynamic_cast<Behaviour*>(object.components[i].get());
-        if (behaviour && behaviour->enabledCalled)
-        {
-            CallDisable(*behaviour);
-        }
-    }
-    ForEachActiveChild(object, [](GameObject& child) { PropagateActivation(child, false); });
-}
-
-void WorldAccess::CallEnable(Behaviour& behaviour)
-{
-    behaviour.enabledCalled = true;
-    behaviour.OnEnable();
-    if (!behaviour.started && !behaviour.startQueued && behaviour.enabledCalled)
-    {
-        behaviour.startQueued = true;
-        Data().pendingStarts.push_back(&behaviour);
-    }
-}
-
-void WorldAccess::CallDisable(Behaviour& behaviour)
-{
-    behaviour.enabledCalled = false;
-    StopRoutinesOf(&behaviour);
-    behaviour.OnDisable();
-}
-
-std::uint64_t WorldAccess::StartRoutine(Behaviour* owner, Routine routine)
-{
-    WorldData& data = Data();
-    std::uint64_t id = data.nextRoutineId++;
-    data.routines.push_back(RoutineEntry{routine.Release(), owner, id, false, false});
-    ResumeRoutine(id);
-    return id;
-}
-
-void WorldAccess::StopRoutine(std::uint64_t id)
-{
-    if (RoutineEntry* entry = FindRoutine(id))
-    {
-        entry->stopped = true;
-    }
-}
-
-void WorldAccess::StopRoutinesOf(const Behaviour* owner)
-{
-    for (RoutineEntry& entry : Data().routines)
-    {
-        if (entry.owner.Get() == owner)
-        {
-            entry.stopped = true;
-        }
-    }
-}
-
-bool WorldAccess::IsRoutineRunning(std::uint64_t id)
-{
-    const RoutineEntry* entry = FindRoutine(id);
-    return entry && !entry->stopped && entry->coroutine && !entry->coroutine.done();
-}
-
-bool WorldAccess::IsBeingDestroyed(const GameObject& object)
-{
-    const auto& dying = Data().beingDestroyed;
-    return std::find(dying.begin(), dying.end(), &object) != dying.end();
-}
-
-void WorldAccess::DestroyGameObjectNow(GameObject* root)
-{
-    WorldData& data = Data();
-    if (IsBeingDestroyed(*root))
-    {
-        return;
-    }
-    std::vector<GameObject*> subtree;
-    CollectSubtree(*root, subtree);
-    // While the callbacks below run, a DestroyImmediate of any of these objects (an OnDestroy that
-    // removes its own child, an OnDisable that removes its parent) must not delete them a second time.
-    const std::size_t dyingMark = data.beingDestroyed.size();
-    data.beingDestroyed.insert(data.beingDestroyed.end(), subtree.begin(), subtree.end());
-    for (GameObject* object : subtree)
-    {
-        object->destroyRequested = true;
-    }
-    // Disable everything first, then the destroy notifications, parents before children.
-    for (GameObject* object : subtree)
-    {
-        for (std::size_t i = 0; i < object->components.size(); ++i)
-        {
-            auto* behaviour = dynamic_cast<Behaviour*>(object->components[i].get());
-            if (behaviour && behaviour->enabledCalled)
-            {
-                CallDisable(*behaviour);
-            }
-        }
-    }
-    for (GameObject* object : subtree)
-    {
-        for (std::size_t i = 0; i < object->components.size(); ++i)
-        {
-            auto* behaviour = dynamic_cast<Behaviour*>(object->components[i].get());
-            if (behaviour && behaviour->awoken)
-            {
-                behaviour->awoken = false;
-                behaviour->OnDestroy();
-            }
-        }
-    }
-    data.beingDestroyed.resize(dyingMark);
-    if (Transform* parent = root->transform.Parent())
-    {
-        auto& siblings = parent->children;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), &root->transform), siblings.end());
-        root->transform.parent = nullptr;
-    }
-    for (auto it = subtree.rbegin(); it != subtree.rend(); ++it)
-    {
-        GameObject* object = *it;
-        for (auto& component : object->components)
-        {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
-            {
-                ForgetBehaviour(behaviour);
-            }
-            UnregisterObject(component.get());
-        }
-        UnregisterObject(object);
-        auto found = std::find(data.gameObjects.begin(), data.gameObjects.end(), object);
-        if (found != data.gameObjects.end())
-        {
-            *found = nullptr;
-            data.gameObjectHoles = true;
-        }
-        object->transform.children.clear();
-        delete object;
     }
 }
 
@@ -653,21 +62,9 @@ void WorldAccess::DestroyGameObjectNow(GameObject* root)
 
 using namespace detail;
 
-Object::~Object() = default;
-
-Object* ResolveObject(std::uint32_t slot, std::uint32_t generation)
-{
-    WorldData& data = Data();
-    if (slot >= data.slots.size())
-    {
-        return nullptr;
-    }
-    const ObjectSlot& entry = data.slots[slot];
-    return entry.generation == generation ? entry.object : nullptr;
-}
-
 void World::Frame(float realSeconds)
 {
+    // The stages of FrameStage, in its order.
     WorldData& data = Data();
     Clocks& clocks = data.clocks;
     clocks.frameCount++;
@@ -675,10 +72,15 @@ void World::Frame(float realSeconds)
     clocks.deltaTime = realSeconds * clocks.timeScale;
     clocks.gameClock += static_cast<double>(clocks.deltaTime);
     clocks.realClock += static_cast<double>(realSeconds);
+    WorldAccess::RunHooks(FrameStage::Clocks);
 
     SceneManager::ProcessPendingLoad();
+    WorldAccess::RunHooks(FrameStage::SceneLoad);
+
     WorldAccess::RunStarts();
-    WorldAccess::RunHooks(FramePhase::EarlyUpdate);
+    WorldAccess::RunHooks(FrameStage::Starts);
+
+    WorldAccess::RunHooks(FrameStage::TextQueue);
 
     clocks.fixedAccumulator += static_cast<double>(clocks.deltaTime);
     int steps = 0;
@@ -688,23 +90,31 @@ void World::Frame(float realSeconds)
         clocks.fixedAccumulator -= static_cast<double>(clocks.fixedDeltaTime);
         if (steps++ < MaxFixedStepsPerFrame)
         {
-            WorldAccess::RunHooks(FramePhase::FixedStep);
+            WorldAccess::RunHooks(FrameStage::FixedStep);
         }
     }
 
     WorldAccess::ForEachRunning(data, [](Behaviour& behaviour) { behaviour.Update(); });
-    WorldAccess::RunHooks(FramePhase::Update);
+    WorldAccess::RunHooks(FrameStage::Update);
+
+    WorldAccess::RunHooks(FrameStage::Navigation);
+    WorldAccess::RunHooks(FrameStage::Animators);
+    WorldAccess::RunHooks(FrameStage::Tweens);
 
     WorldAccess::RunRoutines();
     WorldAccess::RunDelayedCalls();
     WorldAccess::RunTimedDestroys();
+    WorldAccess::RunHooks(FrameStage::Routines);
 
     WorldAccess::ForEachRunning(data, [](Behaviour& behaviour) { behaviour.LateUpdate(); });
-    WorldAccess::RunHooks(FramePhase::LateUpdate);
+    WorldAccess::RunHooks(FrameStage::LateUpdate);
+
+    WorldAccess::RunHooks(FrameStage::Visuals);
+    WorldAccess::RunHooks(FrameStage::Rigs);
 
     WorldAccess::ProcessDestroyQueue();
     WorldAccess::CompactLists();
-    WorldAccess::RunHooks(FramePhase::EndOfFrame);
+    WorldAccess::RunHooks(FrameStage::EndOfFrame);
 }
 
 void World::Reset()
@@ -724,139 +134,14 @@ void World::Reset()
     old.reset();
 }
 
-void World::Destroy(Object* object)
+void World::AddFrameHook(FrameStage stage, void (*hook)())
 {
-    if (!object || object->IsDestroyRequested())
-    {
-        return;
-    }
-    WorldAccess::MarkDestroyRequested(*object);
-    Data().destroyQueue.push_back(object);
-}
-
-void World::Destroy(Object* object, float delaySeconds)
-{
-    if (!object)
-    {
-        return;
-    }
-    if (delaySeconds <= 0.0f)
-    {
-        Destroy(object);
-        return;
-    }
-    WorldData& data = Data();
-    data.timedDestroys.push_back(TimedDestroy{data.clocks.gameClock + static_cast<double>(delaySeconds), object});
-}
-
-void World::DestroyImmediate(Object* object)
-{
-    if (!object || !ResolveObject(object->InstanceId(), object->Generation()))
-    {
-        return;
-    }
-    if (auto* gameObject = dynamic_cast<GameObject*>(object))
-    {
-        WorldAccess::DestroyGameObjectNow(gameObject);
-    }
-    else if (auto* component = dynamic_cast<Component*>(object))
-    {
-        // A component of an object whose destruction is under way goes with it.
-        if (!WorldAccess::IsBeingDestroyed(component->GetGameObject()))
-        {
-            WorldAccess::DestroyComponentNow(component);
-        }
-    }
-}
-
-void World::AddFrameHook(FramePhase phase, void (*hook)())
-{
-    Data().hooks[static_cast<int>(phase)].push_back(hook);
-}
-
-void World::DelayedCall(float realSeconds, std::function<void()> call)
-{
-    WorldData& data = Data();
-    data.delayedCalls.push_back(DelayedCallEntry{data.clocks.realClock + static_cast<double>(realSeconds),
-                                                 data.nextDelayedOrder++, data.clocks.frameCount, std::move(call)});
+    Data().hooks[static_cast<std::size_t>(stage)].push_back(hook);
 }
 
 void World::OnReset(std::function<void()> reset)
 {
     Data().resets.push_back(std::move(reset));
-}
-
-const std::vector<GameObject*>& World::AllGameObjects()
-{
-    // An immediate destroy leaves a hole until the end of the frame; callers see live objects only.
-    WorldData& data = Data();
-    if (data.gameObjectHoles)
-    {
-        data.gameObjects.erase(std::remove(data.gameObjects.begin(), data.gameObjects.end(), nullptr),
-                               data.gameObjects.end());
-        data.gameObjectHoles = false;
-    }
-    return data.gameObjects;
-}
-
-std::size_t World::LiveObjectCount()
-{
-    WorldData& data = Data();
-    return data.slots.size() - 1 - data.freeSlots.size();
-}
-
-void World::BroadcastFocus(bool hasFocus)
-{
-    auto& behaviours = Data().behaviours;
-    for (std::size_t i = 0; i < behaviours.size(); ++i)
-    {
-        if (behaviours[i] && behaviours[i]->enabledCalled)
-        {
-            behaviours[i]->OnApplicationFocus(hasFocus);
-        }
-    }
-}
-
-void World::BroadcastPause(bool paused)
-{
-    auto& behaviours = Data().behaviours;
-    for (std::size_t i = 0; i < behaviours.size(); ++i)
-    {
-        if (behaviours[i] && behaviours[i]->enabledCalled)
-        {
-            behaviours[i]->OnApplicationPause(paused);
-        }
-    }
-}
-
-void World::BroadcastQuit()
-{
-    auto& behaviours = Data().behaviours;
-    for (std::size_t i = 0; i < behaviours.size(); ++i)
-    {
-        if (behaviours[i] && behaviours[i]->enabledCalled)
-        {
-            behaviours[i]->OnApplicationQuit();
-        }
-    }
-}
-
-ConstructionScope::ConstructionScope()
-{
-    Data().constructionDepth++;
-}
-
-ConstructionScope::~ConstructionScope()
-{
-    WorldData& data = Data();
-    if (--data.constructionDepth > 0)
-    {
-        return;
-    }
-    // Creation steps may build more objects; those wake at once (depth is 0 again).
-    std::vector<ObjectRef<GameObject>> batch;
-    batch.swap(data.constructed);
-    WorldAccess::WakeBatch(batch);
 }
 
 } // namespace engine

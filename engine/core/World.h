@@ -4,11 +4,8 @@
 // WorldState<T>. Each thread has its own world, so the simulator runs battles side by side and every
 // test can start clean with World::Reset().
 //
-// One frame, in order:
-//   1. clocks advance               5. update (Update of every active behaviour, creation order)
-//   2. a pending scene load happens 6. routines and delayed calls whose wait is over
-//   3. pending Start calls          7. late update (LateUpdate, then late-phase hooks)
-//   4. fixed-step hooks (physics)   8. end of frame: destroy requests take effect
+// One frame runs the stages of FrameStage below, in their order. The window loop feeds the frame's
+// input before World::Frame (Input::BeginFrame, then the events).
 
 #include "engine/core/Object.h"
 
@@ -24,14 +21,28 @@ class GameObject;
 class Behaviour;
 class Component;
 
-enum class FramePhase
+// The stages of one frame, in the order World::Frame runs them. In each stage the world first does
+// its own work, then calls the stage's hooks (AddFrameHook) in the order they were added, so the order
+// between facilities is this list, whichever of them was used first. Behaviours run in creation order.
+enum class FrameStage
 {
-    EarlyUpdate, // after starts, before the fixed step
-    FixedStep,   // once per fixed step
-    Update,      // after behaviours' Update, before routines
-    LateUpdate,  // after behaviours' LateUpdate
-    EndOfFrame,  // after destroys
+    Clocks,     // game and real clocks advance
+    SceneLoad,  // a pending scene load happens
+    Starts,     // Start of the behaviours enabled since the last frame
+    TextQueue,  // hooks: the screen text queued last frame is dropped
+    FixedStep,  // hooks, once per fixed step of game time: physics steps, then delivers contacts/triggers
+    Update,     // Update of every running behaviour
+    Navigation, // hooks: agents move
+    Animators,  // hooks: animators advance and fire their events
+    Tweens,     // hooks: tweens advance
+    Routines,   // routines whose wait is over, then due delayed calls, then timed destroys
+    LateUpdate, // LateUpdate of every running behaviour
+    Visuals,    // hooks: scene visuals build and follow their objects (while a window shows)
+    Rigs,       // hooks: procedural rigs pose their parts (while a window shows)
+    EndOfFrame, // destroy requests take effect; keep last, FrameStageCount follows it
 };
+
+inline constexpr int FrameStageCount = static_cast<int>(FrameStage::EndOfFrame) + 1;
 
 class World
 {
@@ -49,8 +60,9 @@ public:
     // Destroys at once, with OnDisable/OnDestroy (scene unloads, tests).
     static void DestroyImmediate(Object* object);
 
-    // Calls `hook` at `phase` of every frame from now until the world is reset.
-    static void AddFrameHook(FramePhase phase, void (*hook)());
+    // Calls `hook` in `stage` of every frame from now until the world is reset, after the hooks
+    // already added to that stage.
+    static void AddFrameHook(FrameStage stage, void (*hook)());
     // Calls `call` once after `realSeconds` of real time, on the main thread, after routines; never in
     // the frame that scheduled it (so a call that reschedules itself runs once per frame).
     static void DelayedCall(float realSeconds, std::function<void()> call);

@@ -8,12 +8,25 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace engine::detail
 {
+
+constexpr double ClockEpsilon = 1e-9;
+
+// Waits are authored in float seconds and the clocks add up float frame steps, so a time that should
+// fall on a frame boundary can miss it by rounding: five steps of 0.02f come to 0.0999999978 s, short
+// of 0.1f, and the wait would end a frame late. A due time less than a hundredth of a step away counts
+// as reached; that covers the rounding of waits up to tens of thousands of steps and never ends one
+// noticeably early.
+inline bool IsDue(double clock, double dueTime, float stepSeconds)
+{
+    return clock + ClockEpsilon + 0.01 * static_cast<double>(stepSeconds) >= dueTime;
+}
 
 struct ObjectSlot
 {
@@ -93,7 +106,7 @@ struct WorldData
     std::vector<DelayedCallEntry> delayedCalls;
     std::uint64_t nextDelayedOrder = 0;
 
-    std::vector<void (*)()> hooks[5];
+    std::array<std::vector<void (*)()>, FrameStageCount> hooks; // by stage, each in registration order
     std::vector<std::function<void()>> resets;
 
     Clocks clocks;
@@ -123,12 +136,12 @@ WorldData& Data();
 // classes whose bookkeeping it touches.
 struct WorldAccess
 {
-    // Every started, enabled behaviour in creation order; by index, since a step may add behaviours
-    // (they wait for the next frame's Start).
     // Every child active by itself, from a copy of the list (a step may re-parent or create some)
     // kept on the world's scratch stack, so switching pooled objects on and off allocates nothing.
     template <class Visit> static void ForEachActiveChild(GameObject& object, Visit visit);
 
+    // Every started, enabled behaviour in creation order; by index, since a step may add behaviours
+    // (they wait for the next frame's Start).
     template <class Step> static void ForEachRunning(WorldData& data, Step step)
     {
         for (std::size_t i = 0; i < data.behaviours.size(); ++i)
@@ -166,7 +179,7 @@ struct WorldAccess
     static void RunRoutines();
     static void RunDelayedCalls();
     static void RunTimedDestroys();
-    static void RunHooks(FramePhase phase);
+    static void RunHooks(FrameStage stage);
     static void ProcessDestroyQueue();
     static void CompactLists();
     static void ResumeRoutine(std::uint64_t id);

@@ -2,7 +2,7 @@
 // NavMeshAgent: moves its object over the world's navigation surface toward a destination, steering
 // around walls, obstacles and other agents (DetourCrowd underneath).
 //
-// Each frame, in the update phase after every behaviour's Update, the agent:
+// Each frame, in the navigation stage (after every behaviour's Update), the agent:
 // - notices when something else moved its transform (a spawner placing a pooled zombie, a tween) and
 //   warps to the new place;
 // - plans to its latest destination (set any number of times per frame, planned once);

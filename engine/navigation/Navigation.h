@@ -10,7 +10,7 @@
 // - Navigation (this header): the world-wide settings and queries.
 //
 // One world has one navigation mesh and one crowd; both are dropped by World::Reset. Agents move in
-// the update phase of the frame, after every behaviour's Update, by the frame's scaled time
+// the frame's navigation stage, after every behaviour's Update, by the frame's scaled time
 // (Time::DeltaTime()): destinations set in Update take effect in the same frame, a time scale of 0
 // holds every agent still. A rebuild finishes on a frame fixed at the moment it is requested (see
 // NavigationSurface::Rebuild), never on wall-clock time, so battles repeat exactly.

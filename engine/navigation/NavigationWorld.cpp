@@ -92,7 +92,7 @@ NavigationWorld& NavigationWorld::Get()
 NavigationWorld::NavigationWorld() : filter(new dtQueryFilter)
 {
     straightPoints.resize(MaxStraightPathPoints * 3);
-    World::AddFrameHook(FramePhase::Update, [] { NavigationWorld::Get().Step(); });
+    World::AddFrameHook(FrameStage::Navigation, [] { NavigationWorld::Get().Step(); });
 }
 
 NavigationWorld::~NavigationWorld()

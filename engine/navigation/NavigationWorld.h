@@ -76,7 +76,7 @@ public:
     Vector3 Velocity(const NavMeshAgent& agent) const;
     int ActiveAgentCount() const;
 
-    // The frame step (update phase): advances the rebuild under way, then moves the agents.
+    // The frame step (navigation stage): advances the rebuild under way, then moves the agents.
     void Step();
 
 private:

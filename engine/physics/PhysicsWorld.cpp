@@ -234,7 +234,7 @@ PhysicsWorld::PhysicsWorld()
     enters.reserve(BusyStep);
     collisionEnters.reserve(BusyStep);
     existing = this;
-    World::AddFrameHook(FramePhase::FixedStep, &StepCurrentWorld);
+    World::AddFrameHook(FrameStage::FixedStep, &StepCurrentWorld);
 }
 
 PhysicsWorld::~PhysicsWorld()

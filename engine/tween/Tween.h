@@ -10,11 +10,11 @@
 //   sequence reaches it), so a move placed after another one starts where the first one ended.
 // - Handles are plain ids: using the handle of a tween that has ended does nothing.
 //
-// Timing: tweens advance in the update phase, after behaviours' Update, in game time unless made to
-// use real time; a tween placed in a sequence runs on the sequence's clock. A tween's start and end
-// count as reached when they are less than a hundredth of the frame step away, as for routine waits,
-// so float rounding of summed steps never costs a frame. Tweens are created at events; advancing
-// them allocates nothing.
+// Timing: tweens advance in the tweens stage, after behaviours' Update, agents and animators, in game
+// time unless made to use real time; a tween placed in a sequence runs on the sequence's clock. A
+// tween's start and end count as reached when they are less than a hundredth of the frame step away,
+// as for routine waits, so float rounding of summed steps never costs a frame. Tweens are created at
+// events; advancing them allocates nothing.
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"

@@ -24,7 +24,7 @@ TextQueue& Queue()
     if (!queue.hooked)
     {
         // Emptied as each frame begins, so a window that redraws without advancing still shows it.
-        World::AddFrameHook(FramePhase::EarlyUpdate, [] { WorldState<TextQueue>::Get().quads.clear(); });
+        World::AddFrameHook(FrameStage::TextQueue, [] { WorldState<TextQueue>::Get().quads.clear(); });
         queue.hooked = true;
     }
     return queue;

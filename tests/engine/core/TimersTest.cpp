@@ -205,7 +205,7 @@ protected:
     {
         WorldFixture::SetUp();
         fixedSteps = 0;
-        World::AddFrameHook(engine::FramePhase::FixedStep, [] { ++fixedSteps; });
+        World::AddFrameHook(engine::FrameStage::FixedStep, [] { ++fixedSteps; });
     }
 };
 

@@ -42,7 +42,7 @@ void SceneVisual::OnEnable()
     if (!registry.hookInstalled)
     {
         registry.hookInstalled = true;
-        engine::World::AddFrameHook(engine::FramePhase::LateUpdate, &PresentWhileWindowShows);
+        engine::World::AddFrameHook(engine::FrameStage::Visuals, &PresentWhileWindowShows);
     }
     registry.active.push_back(this);
 }
