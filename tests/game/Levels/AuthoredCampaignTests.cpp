@@ -3,6 +3,7 @@
 // later unit unlocked once as a level reward, in roster order.
 
 #include "Corvel/Utilities/InitializeOnLaunch.h"
+#include "Scripts/Helpers/GameLaunchTable.h"
 #include "Scripts/Game/Characters/CharacterSettings.h"
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
@@ -35,8 +36,8 @@ protected:
     {
         GameFixture::SetUp();
         engine::Log::Capture capture;
-        game::InitializeOnLaunch::RunAll(
-            game::InitializeOnLaunch::Order(game::InitializeOnLaunch::Registrations()));
+        game::InitializeOnLaunch::RunAll(game::InitializeOnLaunch::Order(
+            game::InitializeOnLaunch::Registrations(game::GameLaunchTable::Registrations())));
         launchErrors = capture.Count(engine::LogLevel::Error);
         for (const engine::LogLine& line : capture.Lines())
         {
