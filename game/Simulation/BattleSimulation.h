@@ -79,10 +79,6 @@ public:
     static bool StartLevel(const std::string& levelPath, std::string& problem);
     // Plays one battle on the calling thread; the thread's world is reset before and after.
     static BattleResult Run(const BattleRequest& request);
-
-    // The battle statistics the combat code reports into (per world).
-    static void RecordKill();
-    static void RecordSpawn();
 };
 
 } // namespace game
