@@ -173,7 +173,9 @@ BattleResult BattleSimulation::Run(const BattleRequest& request)
 {
     auto wallStart = std::chrono::steady_clock::now();
     BattleResult result;
+    const std::shared_ptr<const engine::AssetSource> callersAssets = engine::Assets::Source();
     engine::World::Reset();
+    engine::Assets::UseSource(request.assets ? request.assets : callersAssets);
     Zombie::onAnyDie().Add(engine::Action<>::Bind<&CountKill>());
     EnemySpawner::onSpawn().Add(engine::Action<>::Bind<&CountSpawn>());
     Game::RegisterContent();
@@ -254,6 +256,7 @@ BattleResult BattleSimulation::Run(const BattleRequest& request)
         }
     }
     engine::World::Reset();
+    engine::Assets::UseSource(callersAssets);
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
 }

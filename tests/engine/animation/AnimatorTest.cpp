@@ -18,7 +18,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -60,8 +59,8 @@ protected:
     {
         auto controller = std::make_unique<AnimatorController>();
         controller->path = "Animation/Test " + std::to_string(controllers.size());
-        nlohmann::json json = nlohmann::json::parse(text);
-        engine::AssetReader reader(json, controller->path);
+        const engine::AssetData data = engine::AssetData::Parse(text).value();
+        engine::AssetReader reader = data.Reader(controller->path);
         controller->Read(reader);
         controllers.push_back(std::move(controller));
         return *controllers.back();
@@ -506,7 +505,6 @@ protected:
     void SetUp() override
     {
         AnimatorTest::SetUp();
-        previousRoot = engine::Assets::Root();
         root = std::filesystem::temp_directory_path() /
                ("roadsquad-animation-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
         std::filesystem::create_directories(root / "Animation");
@@ -515,7 +513,6 @@ protected:
     void TearDown() override
     {
         AnimatorTest::TearDown();
-        engine::Assets::SetRoot(previousRoot);
         std::filesystem::remove_all(root);
     }
     void Write(const std::string& resourcePath, std::string_view text)
@@ -524,7 +521,6 @@ protected:
     }
 
     std::filesystem::path root;
-    std::string previousRoot;
 };
 
 TEST_F(AnimatorControllerFileTest, a_controller_loads_by_path_and_drops_the_transitions_it_cannot_trust)

@@ -36,13 +36,11 @@ class AudioDeviceTest : public testing_support::WorldFixture
 {
 protected:
     AudioSource* source = nullptr;
-    std::string previousRoot;
 
     void SetUp() override
     {
         ASSERT_TRUE(nullDriver);
         WorldFixture::SetUp();
-        previousRoot = engine::Assets::Root();
         engine::Assets::SetRoot(ROADSQUAD_ASSETS_DIR);
         if (!AudioDevice::Open())
         {
@@ -54,7 +52,6 @@ protected:
     {
         WorldFixture::TearDown();
         AudioDevice::Close();
-        engine::Assets::SetRoot(previousRoot);
     }
     static void Seconds(float seconds) { RunFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 };
@@ -88,9 +85,9 @@ TEST(AudioDeviceMissing, NoDeviceMeansOneLogLineThenSilenceAndNothingFails)
 TEST_F(AudioDeviceTest, AShotReachesOpenAlAtTheSourcesPitchAndVolumeThroughItsMixerGroup)
 {
     auto mixer = std::make_unique<engine::AudioMixer>();
-    nlohmann::json json = nlohmann::json::parse(R"({"groups": [{"name": "SFX"}],
-        "exposedParameters": [{"name": "SFX Volume", "group": "SFX", "value": -6}]})");
-    engine::AssetReader reader(json, "Sounds/Test Mixer");
+    const engine::AssetData json = engine::AssetData::Parse(R"({"groups": [{"name": "SFX"}],
+        "exposedParameters": [{"name": "SFX Volume", "group": "SFX", "value": -6}]})").value();
+    engine::AssetReader reader = json.Reader("Sounds/Test Mixer");
     mixer->Read(reader);
     source->outputAudioMixerGroup = mixer->Groups().front().get();
     source->volume = 0.5f;

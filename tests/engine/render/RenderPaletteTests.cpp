@@ -29,7 +29,6 @@ protected:
     void SetUp() override
     {
         WorldFixture::SetUp();
-        previousRoot = engine::Assets::Root();
         root = std::filesystem::temp_directory_path() / ("roadsquad-palettes-" + std::to_string(::getpid()));
         std::filesystem::create_directories(root / "Render");
         engine::Assets::SetRoot(root.string());
@@ -37,7 +36,6 @@ protected:
     void TearDown() override
     {
         engine::World::Reset();
-        engine::Assets::SetRoot(previousRoot);
         std::filesystem::remove_all(root);
         WorldFixture::TearDown();
     }
@@ -56,7 +54,6 @@ protected:
     }
 
     std::filesystem::path root;
-    std::string previousRoot;
 };
 
 TEST_F(RenderPaletteTest, ReadsHexAndArrayColoursAndKeepsDefaultsForWhatIsLeftOut)
@@ -125,7 +122,6 @@ TEST_F(RenderPaletteTest, AMissingOrMalformedPaletteGivesTheDefaultsWithALogLine
 TEST(RenderPaletteAssets, EveryLocationTheMenuAndBothBattleLooksLoadCleanly)
 {
     engine::World::Reset();
-    std::string previous = engine::Assets::Root();
     engine::Assets::SetRoot(ROADSQUAD_ASSETS_DIR);
     for (const char* name : {"Park", "City", "Polygon", "Menu", "Normal Look", "Bright Look"})
     {
@@ -144,7 +140,6 @@ TEST(RenderPaletteAssets, EveryLocationTheMenuAndBothBattleLooksLoadCleanly)
         }
     }
     engine::World::Reset();
-    engine::Assets::SetRoot(previous);
 }
 
 TEST_F(RenderPaletteTest, APostProcessLookRecordReadsItsFieldsAndNamesAnOutOfRangeOne)
