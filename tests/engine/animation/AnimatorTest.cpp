@@ -9,12 +9,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "support/MemoryAssets.h"
 #include "support/WorldFixture.h"
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -502,25 +501,9 @@ TEST_F(AnimatorTest, random_variants_repeat_for_the_same_seed)
 class AnimatorControllerFileTest : public AnimatorTest
 {
 protected:
-    void SetUp() override
-    {
-        AnimatorTest::SetUp();
-        root = std::filesystem::temp_directory_path() /
-               ("roadsquad-animation-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(root / "Animation");
-        engine::Assets::SetRoot(root.string());
-    }
-    void TearDown() override
-    {
-        AnimatorTest::TearDown();
-        std::filesystem::remove_all(root);
-    }
-    void Write(const std::string& resourcePath, std::string_view text)
-    {
-        std::ofstream(root / (resourcePath + ".json")) << text;
-    }
+    void Write(const std::string& resourcePath, std::string_view text) { assets.Write(resourcePath, text); }
 
-    std::filesystem::path root;
+    testing_support::MemoryAssets assets;
 };
 
 TEST_F(AnimatorControllerFileTest, a_controller_loads_by_path_and_drops_the_transitions_it_cannot_trust)
