@@ -15,7 +15,9 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -181,6 +183,22 @@ TEST_F(AudioDeviceTest, AClipWithoutARecipeIsReportedOnceAndPlaysOnUnheard)
     EXPECT_TRUE(capture.Contains("Sounds/Clips/No Such Clip"));
     EXPECT_EQ(AudioDevice::VoicesInUse(), 0);
     EXPECT_EQ(source->OneShots().size(), 2u);
+}
+
+TEST_F(AudioDeviceTest, TheClipMakerReadsTheRecipesOfTheWorldThatStartedItEvenAfterThatWorldMovesOn)
+{
+    engine::SoundLibrary::Clear();
+    const std::string recipe =
+        R"({"type": "SoundRecipe", "layers": [{"wave": "sine", "length": 0.05, "frequency": 440}]})";
+    engine::Assets::UseSource(std::make_shared<engine::MemoryAssetSource>(
+        std::map<std::string, std::string, std::less<>>{{"Sounds/Clips/Beep A", recipe},
+                                                         {"Sounds/Clips/Beep B", recipe}}));
+    source->PlayOneShot(Clip("Beep A")); // the first sound starts the clip maker
+    engine::Assets::SetRoot(ROADSQUAD_TEST_DATA_DIR "/Resources"); // a tree without these recipes
+    AudioDevice::Close();                                          // waits for the clip maker
+
+    EXPECT_TRUE(engine::SoundLibrary::Length("Beep B")) << "made from the source of the world that played";
+    engine::SoundLibrary::Clear();
 }
 
 TEST_F(AudioDeviceTest, AVoiceFromAClosedDeviceNeverNamesOneOfTheNextDevice)
