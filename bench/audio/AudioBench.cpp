@@ -52,7 +52,8 @@ void SynthesizeAllRecipes(benchmark::State& state)
     {
         for (const LoadedRecipe& recipe : recipes)
         {
-            std::optional<engine::SoundRecipe> parsed = engine::SoundRecipe::Parse(recipe.json.Reader(recipe.path));
+            std::optional<engine::SoundRecipe> parsed =
+                engine::SoundRecipe::Parse(recipe.json.Reader(recipe.path));
             engine::SynthesizedSound sound = parsed->Synthesize();
             seconds += static_cast<double>(sound.Length());
             benchmark::DoNotOptimize(sound.samples.data());

@@ -80,8 +80,8 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type)
 }
 
 // The events of `events`, a list found under `field` of `reader` (which names them in errors).
-void ReadEvents(const AssetReader& reader, std::string_view field, const AssetReader& events, float clipLength,
-                std::vector<AnimationEventDefinition>& out)
+void ReadEvents(const AssetReader& reader, std::string_view field, const AssetReader& events,
+                float clipLength, std::vector<AnimationEventDefinition>& out)
 {
     for (std::size_t i = 0; i < events.Size(); ++i)
     {

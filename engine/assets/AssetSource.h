@@ -52,7 +52,10 @@ private:
 class MemoryAssetSource final : public AssetSource
 {
 public:
-    explicit MemoryAssetSource(std::map<std::string, std::string, std::less<>> texts) : assets(std::move(texts)) {}
+    explicit MemoryAssetSource(std::map<std::string, std::string, std::less<>> texts)
+        : assets(std::move(texts))
+    {
+    }
 
     std::optional<std::string> Read(std::string_view resourcePath) const override;
     bool Exists(std::string_view resourcePath) const override;

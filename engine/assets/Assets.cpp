@@ -2,14 +2,13 @@
 
 #include "engine/core/World.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <map>
 #include <mutex>
+#include <nlohmann/json.hpp>
 
 namespace engine
 {
@@ -319,13 +318,13 @@ bool ReadList(const AssetReader& reader, const Json& object, std::string_view fi
 
 bool AssetReader::Read(std::string_view field, std::vector<std::string>& out, bool required) const
 {
-    return ReadList(*this, JsonOf(node), field, out, required, [](const Json& j) { return j.is_string(); },
-                    "a text");
+    return ReadList(
+        *this, JsonOf(node), field, out, required, [](const Json& j) { return j.is_string(); }, "a text");
 }
 bool AssetReader::Read(std::string_view field, std::vector<float>& out, bool required) const
 {
-    return ReadList(*this, JsonOf(node), field, out, required, [](const Json& j) { return j.is_number(); },
-                    "a number");
+    return ReadList(
+        *this, JsonOf(node), field, out, required, [](const Json& j) { return j.is_number(); }, "a number");
 }
 bool AssetReader::Read(std::string_view field, std::vector<int>& out, bool required) const
 {

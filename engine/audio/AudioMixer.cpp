@@ -117,8 +117,8 @@ void AudioMixer::Read(AssetReader& reader)
             const AssetReader entry = list->Item(i);
             std::string field = fmt::format("groups[{}]", i);
             std::string groupName;
-            if (entry.KindOf("name") != AssetKind::Text || !entry.Read("name", groupName) || groupName.empty() ||
-                (entry.Has("parent") && entry.KindOf("parent") != AssetKind::Text))
+            if (entry.KindOf("name") != AssetKind::Text || !entry.Read("name", groupName) ||
+                groupName.empty() || (entry.Has("parent") && entry.KindOf("parent") != AssetKind::Text))
             {
                 reader.Error(field, "should be {\"name\": text, \"parent\": text}; group left out");
                 continue;

@@ -597,7 +597,8 @@ std::shared_ptr<const SynthesizedSound> SoundLibrary::Samples(std::string_view c
     return Samples(*Assets::Source(), clipName);
 }
 
-std::shared_ptr<const SynthesizedSound> SoundLibrary::Samples(const AssetSource& source, std::string_view clipName)
+std::shared_ptr<const SynthesizedSound> SoundLibrary::Samples(const AssetSource& source,
+                                                              std::string_view clipName)
 {
     Library& library = TheLibrary();
     std::unique_lock lock(library.mutex);

@@ -138,7 +138,8 @@ public:
     static std::optional<float> Length(std::string_view clipName);
     // The clip's samples, made on the first call; none when it has no usable recipe.
     static std::shared_ptr<const SynthesizedSound> Samples(std::string_view clipName);
-    static std::shared_ptr<const SynthesizedSound> Samples(const AssetSource& source, std::string_view clipName);
+    static std::shared_ptr<const SynthesizedSound> Samples(const AssetSource& source,
+                                                           std::string_view clipName);
     // Every clip with a recipe under SoundRecipe::Folder, in path order.
     static std::vector<std::string> ClipNames();
     static std::vector<std::string> ClipNames(const AssetSource& source);

@@ -3,8 +3,8 @@
 // checks, and no folder is made or removed. Write before the record is first loaded (the world keeps
 // what it has loaded); World::Reset forgets the source.
 
-#include "engine/assets/Assets.h"
 #include "engine/assets/AssetSource.h"
+#include "engine/assets/Assets.h"
 
 #include <map>
 #include <memory>

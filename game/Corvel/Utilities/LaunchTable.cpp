@@ -37,7 +37,8 @@ std::vector<LaunchInitializer> InitializeOnLaunch::FrameworkRegistrations()
     };
 }
 
-std::vector<LaunchInitializer> InitializeOnLaunch::Registrations(std::vector<LaunchInitializer> gameInitializers)
+std::vector<LaunchInitializer>
+InitializeOnLaunch::Registrations(std::vector<LaunchInitializer> gameInitializers)
 {
     std::vector<LaunchInitializer> all = FrameworkRegistrations();
     all.insert(all.end(), std::make_move_iterator(gameInitializers.begin()),

@@ -76,7 +76,7 @@ protected:
         WorldFixture::SetUp();
         controller = std::make_unique<engine::AnimatorController>();
         controller->path = "Animation/Rig Test";
-        const engine::AssetData data = engine::AssetData::Parse(R"({
+        const char* text = R"({
             "type": "AnimatorController",
             "parameters": [ { "name": "Speed", "type": "float" } ],
             "states": [ { "name": "Idle", "length": 1.0, "loop": true },
@@ -84,7 +84,8 @@ protected:
             "transitions": [
               { "from": "Idle", "to": "Run", "conditions": [ { "parameter": "Speed", "mode": "greater", "value": 0.5 } ] },
               { "from": "Run", "to": "Idle", "conditions": [ { "parameter": "Speed", "mode": "less", "value": 0.5 } ] } ]
-        })").value();
+        })";
+        const engine::AssetData data = engine::AssetData::Parse(text).value();
         engine::AssetReader reader = data.Reader(controller->path);
         controller->Read(reader);
 

@@ -371,9 +371,9 @@ INSTANTIATE_TEST_SUITE_P(Assets, AssetSources, testing::Values(Kept::InFolder, K
 
 TEST_F(AssetTree, EachWorldReadsItsOwnSource)
 {
-    Assets::UseSource(std::make_shared<engine::MemoryAssetSource>(
-        std::map<std::string, std::string, std::less<>>{{"Armory/Rifle", R"({"type": "TestWeapon", "damage": 3,
-                                                                            "magazine": 5})"}}));
+    const std::map<std::string, std::string, std::less<>> rifle = {
+        {"Armory/Rifle", R"({"type": "TestWeapon", "damage": 3, "magazine": 5})"}};
+    Assets::UseSource(std::make_shared<engine::MemoryAssetSource>(rifle));
     std::shared_ptr<const engine::AssetSource> memory = Assets::Source();
     float otherWorldsDamage = 0.0f;
     std::thread other(

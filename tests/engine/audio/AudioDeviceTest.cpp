@@ -87,8 +87,9 @@ TEST(AudioDeviceMissing, NoDeviceMeansOneLogLineThenSilenceAndNothingFails)
 TEST_F(AudioDeviceTest, AShotReachesOpenAlAtTheSourcesPitchAndVolumeThroughItsMixerGroup)
 {
     auto mixer = std::make_unique<engine::AudioMixer>();
-    const engine::AssetData json = engine::AssetData::Parse(R"({"groups": [{"name": "SFX"}],
-        "exposedParameters": [{"name": "SFX Volume", "group": "SFX", "value": -6}]})").value();
+    const char* mixerJson = R"({"groups": [{"name": "SFX"}],
+        "exposedParameters": [{"name": "SFX Volume", "group": "SFX", "value": -6}]})";
+    const engine::AssetData json = engine::AssetData::Parse(mixerJson).value();
     engine::AssetReader reader = json.Reader("Sounds/Test Mixer");
     mixer->Read(reader);
     source->outputAudioMixerGroup = mixer->Groups().front().get();
@@ -190,12 +191,13 @@ TEST_F(AudioDeviceTest, TheClipMakerReadsTheRecipesOfTheWorldThatStartedItEvenAf
     engine::SoundLibrary::Clear();
     const std::string recipe =
         R"({"type": "SoundRecipe", "layers": [{"wave": "sine", "length": 0.05, "frequency": 440}]})";
-    engine::Assets::UseSource(std::make_shared<engine::MemoryAssetSource>(
-        std::map<std::string, std::string, std::less<>>{{"Sounds/Clips/Beep A", recipe},
-                                                         {"Sounds/Clips/Beep B", recipe}}));
-    source->PlayOneShot(Clip("Beep A")); // the first sound starts the clip maker
-    engine::Assets::SetRoot(ROADSQUAD_TEST_DATA_DIR "/Resources"); // a tree without these recipes
-    AudioDevice::Close();                                          // waits for the clip maker
+    const std::map<std::string, std::string, std::less<>> recipes = {{"Sounds/Clips/Beep A", recipe},
+                                                                     {"Sounds/Clips/Beep B", recipe}};
+    engine::Assets::UseSource(std::make_shared<engine::MemoryAssetSource>(recipes));
+    // The first sound starts the clip maker; then the world turns to a tree without these recipes.
+    source->PlayOneShot(Clip("Beep A"));
+    engine::Assets::SetRoot(ROADSQUAD_TEST_DATA_DIR "/Resources");
+    AudioDevice::Close(); // waits for the clip maker
 
     EXPECT_TRUE(engine::SoundLibrary::Length("Beep B")) << "made from the source of the world that played";
     engine::SoundLibrary::Clear();

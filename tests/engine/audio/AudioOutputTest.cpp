@@ -178,8 +178,9 @@ TEST_F(AudioOutput, AShotIsHeardAtItsSourcesPitchAndVolumeAndASilencedGroupIsNot
     }
 
     auto mixer = std::make_unique<engine::AudioMixer>();
-    const engine::AssetData json = engine::AssetData::Parse(
-        R"({"groups": [{"name": "SFX"}], "exposedParameters": [{"name": "SFX Volume", "group": "SFX"}]})").value();
+    const char* mixerJson =
+        R"({"groups": [{"name": "SFX"}], "exposedParameters": [{"name": "SFX Volume", "group": "SFX"}]})";
+    const engine::AssetData json = engine::AssetData::Parse(mixerJson).value();
     engine::AssetReader reader = json.Reader("Sounds/Test Mixer");
     mixer->Read(reader);
     auto* source = engine::GameObject::Create("Speaker")->AddComponent<engine::AudioSource>();

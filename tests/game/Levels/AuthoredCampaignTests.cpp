@@ -3,7 +3,6 @@
 // later unit unlocked once as a level reward, in roster order.
 
 #include "Corvel/Utilities/InitializeOnLaunch.h"
-#include "Scripts/Helpers/GameLaunchTable.h"
 #include "Scripts/Game/Characters/CharacterSettings.h"
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
@@ -14,6 +13,7 @@
 #include "Scripts/Game/Level_Generation/LocationSettings.h"
 #include "Scripts/Game/Level_Generation/WorldMapManager.h"
 #include "Scripts/Game/Upgrades/UnitUpgradesManager.h"
+#include "Scripts/Helpers/GameLaunchTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "support/GameFixture.h"

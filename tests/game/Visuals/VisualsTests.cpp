@@ -465,9 +465,9 @@ TEST_F(VisualsTest, EveryLocationHasItsPaletteAndAnUnknownOneGetsTheDefaults)
 TEST(LocationVisuals, ReportAnUnknownRoadsideThingAndABadCountByField)
 {
     engine::Log::Capture capture;
-    const engine::AssetData json = engine::AssetData::Parse(
-        R"({"type": "LocationVisualSettings", "decorations": ["Tree", "Castle"], "decorationsPerSide": 40,
-            "carColors": ["#ff0000", 7]})").value();
+    const char* text = R"({"type": "LocationVisualSettings", "decorations": ["Tree", "Castle"],
+                           "decorationsPerSide": 40, "carColors": ["#ff0000", 7]})";
+    const engine::AssetData json = engine::AssetData::Parse(text).value();
     engine::AssetReader reader = json.Reader("Visuals/Broken");
     game::LocationVisualSettings settings;
     settings.Read(reader);

@@ -9,8 +9,8 @@
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
-#include "engine/physics/Collider.h"
 #include "engine/core/World.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace game
