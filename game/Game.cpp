@@ -30,6 +30,7 @@
 #include "Scripts/Scenes/GameTemplates.h"
 #include "Scripts/Game/Visuals/LocationVisualSettings.h"
 #include "Scripts/Game/Characters/Units/UnitSkin.h"
+#include "Scripts/Helpers/GameLaunchTable.h"
 #include "Scripts/Scenes/GameplaySceneSettings.h"
 #include "Scripts/Scenes/Scenes.h"
 #include "engine/assets/Assets.h"
@@ -89,7 +90,7 @@ void Game::Launch()
     engine::Physics::IgnoreLayerCollision(LayerIds::EnemyIndex, LayerIds::EnemyIndex);
     engine::Physics::IgnoreLayerCollision(LayerIds::UnitIndex, LayerIds::UnitIndex);
     GraphicsManager::Initialize();
-    CorvelCore::Initialize();
+    CorvelCore::Initialize(GameLaunchTable::Registrations());
     engine::SceneManager::LoadSceneAsync(SceneIds::Boot);
 }
 

@@ -259,6 +259,8 @@ int main(int argc, char** argv)
     std::mutex mutex;
     std::condition_variable done;
     std::atomic<int> next{0};
+    // Every battle's world reads the tree chosen here; a source never changes, so the threads share it.
+    const std::shared_ptr<const engine::AssetSource> assets = engine::Assets::Source();
     auto wallStart = std::chrono::steady_clock::now();
     std::vector<std::thread> workers;
     for (int t = 0; t < options.threads; ++t)
@@ -275,6 +277,7 @@ int main(int argc, char** argv)
                     request.abilities = options.abilities;
                     request.seed = SeedOf(options.seed, run);
                     request.maxTime = options.maxTime;
+                    request.assets = assets;
                     game::BattleResult result = game::BattleSimulation::Run(request);
                     std::lock_guard lock(mutex);
                     results[static_cast<std::size_t>(run)] = std::move(result);

@@ -25,7 +25,7 @@ void UseGameAssets()
 struct LoadedRecipe
 {
     std::string path;
-    nlohmann::json json;
+    engine::AssetData json;
 };
 
 std::vector<LoadedRecipe> LoadRecipes()
@@ -35,7 +35,7 @@ std::vector<LoadedRecipe> LoadRecipes()
     for (const std::string& name : engine::SoundLibrary::ClipNames())
     {
         std::string path = engine::SoundRecipe::PathOf(name);
-        if (std::optional<nlohmann::json> json = engine::Assets::LoadJson(path))
+        if (std::optional<engine::AssetData> json = engine::Assets::LoadData(path))
         {
             recipes.push_back({path, std::move(*json)});
         }
@@ -52,7 +52,8 @@ void SynthesizeAllRecipes(benchmark::State& state)
     {
         for (const LoadedRecipe& recipe : recipes)
         {
-            std::optional<engine::SoundRecipe> parsed = engine::SoundRecipe::Parse(recipe.json, recipe.path);
+            std::optional<engine::SoundRecipe> parsed =
+                engine::SoundRecipe::Parse(recipe.json.Reader(recipe.path));
             engine::SynthesizedSound sound = parsed->Synthesize();
             seconds += static_cast<double>(sound.Length());
             benchmark::DoNotOptimize(sound.samples.data());
@@ -67,7 +68,7 @@ BENCHMARK(SynthesizeAllRecipes)->Unit(benchmark::kMillisecond);
 // One recipe at a time, so the expensive ones stand out; registered per clip in main.
 void SynthesizeRecipe(benchmark::State& state, const LoadedRecipe& recipe)
 {
-    std::optional<engine::SoundRecipe> parsed = engine::SoundRecipe::Parse(recipe.json, recipe.path);
+    std::optional<engine::SoundRecipe> parsed = engine::SoundRecipe::Parse(recipe.json.Reader(recipe.path));
     if (!parsed)
     {
         state.SkipWithError("the recipe is unusable");

@@ -79,18 +79,14 @@ bool ModeFits(AnimatorConditionMode mode, AnimatorParameterType type)
     return false;
 }
 
-void ReadEvents(const AssetReader& reader, std::string_view field, float clipLength,
-                std::vector<AnimationEventDefinition>& out)
+// The events of `events`, a list found under `field` of `reader` (which names them in errors).
+void ReadEvents(const AssetReader& reader, std::string_view field, const AssetReader& events,
+                float clipLength, std::vector<AnimationEventDefinition>& out)
 {
-    const nlohmann::json* events = reader.Array(field, false);
-    if (!events)
-    {
-        return;
-    }
-    for (std::size_t i = 0; i < events->size(); ++i)
+    for (std::size_t i = 0; i < events.Size(); ++i)
     {
         std::string name = fmt::format("{}[{}]", field, i);
-        AssetReader eventReader((*events)[i], reader.Path());
+        const AssetReader eventReader = events.Item(i);
         AnimationEventDefinition event;
         if (!eventReader.Read("function", event.function) || event.function.empty())
         {
@@ -120,31 +116,32 @@ void ReadEvents(const AssetReader& reader, std::string_view field, float clipLen
     }
 }
 
-AnimationClipDefinition ReadClip(const AssetReader& reader, std::string_view where,
-                                 const nlohmann::json* fallbackEvents)
+// The clip read by `reader`, found at `where` of the controller that `owner` reads.
+AnimationClipDefinition ReadClip(const AssetReader& owner, const AssetReader& reader, std::string_view where,
+                                 const std::optional<AssetReader>& fallbackEvents)
 {
     AnimationClipDefinition clip;
     reader.Read("clip", clip.clip, false);
     if (!reader.Read("length", clip.length))
     {
-        reader.Error(fmt::format("{}.length", where), "is needed; using 1 second");
+        owner.Error(fmt::format("{}.length", where), "is needed; using 1 second");
         clip.length = 1.0f;
     }
     if (!(clip.length > 0.0f))
     {
-        reader.Error(fmt::format("{}.length", where), "must be above 0; using 1 second");
+        owner.Error(fmt::format("{}.length", where), "must be above 0; using 1 second");
         clip.length = 1.0f;
     }
     if (reader.Has("events") || !fallbackEvents)
     {
-        ReadEvents(reader, "events", clip.length, clip.events);
+        if (const std::optional<AssetReader> events = reader.Array("events", false))
+        {
+            ReadEvents(reader, "events", *events, clip.length, clip.events);
+        }
     }
     else
     {
-        nlohmann::json wrapper = nlohmann::json::object();
-        wrapper["events"] = *fallbackEvents;
-        AssetReader shared(wrapper, reader.Path());
-        ReadEvents(shared, "events", clip.length, clip.events);
+        ReadEvents(reader, "events", *fallbackEvents, clip.length, clip.events);
     }
     std::stable_sort(clip.events.begin(), clip.events.end(),
                      [](const AnimationEventDefinition& a, const AnimationEventDefinition& b)
@@ -185,12 +182,12 @@ const AnimatorParameterDefinition* AnimatorController::FindParameter(int id) con
 
 void AnimatorController::Read(AssetReader& reader)
 {
-    if (const nlohmann::json* list = reader.Array("parameters", false))
+    if (const std::optional<AssetReader> list = reader.Array("parameters", false))
     {
-        for (std::size_t i = 0; i < list->size(); ++i)
+        for (std::size_t i = 0; i < list->Size(); ++i)
         {
             std::string field = fmt::format("parameters[{}]", i);
-            AssetReader item((*list)[i], reader.Path());
+            const AssetReader item = list->Item(i);
             AnimatorParameterDefinition parameter;
             std::string typeText;
             if (!item.Read("name", parameter.name) || !item.Read("type", typeText) ||
@@ -224,12 +221,12 @@ void AnimatorController::Read(AssetReader& reader)
         }
     }
 
-    if (const nlohmann::json* list = reader.Array("states"))
+    if (const std::optional<AssetReader> list = reader.Array("states"))
     {
-        for (std::size_t i = 0; i < list->size(); ++i)
+        for (std::size_t i = 0; i < list->Size(); ++i)
         {
             std::string field = fmt::format("states[{}]", i);
-            AssetReader item((*list)[i], reader.Path());
+            const AssetReader item = list->Item(i);
             AnimatorStateDefinition state;
             if (!item.Read("name", state.name) || state.name.empty())
             {
@@ -249,15 +246,15 @@ void AnimatorController::Read(AssetReader& reader)
                 reader.Error(field + ".speed", "must not be negative; using 1");
                 state.speed = 1.0f;
             }
-            const nlohmann::json* sharedEvents = item.Array("events", false);
-            if (const nlohmann::json* variants = item.Array("variants", false);
-                variants && !variants->empty())
+            const std::optional<AssetReader> sharedEvents = item.Array("events", false);
+            if (const std::optional<AssetReader> variants = item.Array("variants", false);
+                variants && variants->Size() > 0)
             {
-                for (std::size_t v = 0; v < variants->size(); ++v)
+                for (std::size_t v = 0; v < variants->Size(); ++v)
                 {
-                    AssetReader variant((*variants)[v], reader.Path());
+                    const AssetReader variant = variants->Item(v);
                     state.clips.push_back(
-                        ReadClip(variant, fmt::format("{}.variants[{}]", field, v), sharedEvents));
+                        ReadClip(reader, variant, fmt::format("{}.variants[{}]", field, v), sharedEvents));
                 }
                 std::string variantParameter;
                 if (item.Read("variantParameter", variantParameter, false))
@@ -276,7 +273,7 @@ void AnimatorController::Read(AssetReader& reader)
             }
             else
             {
-                state.clips.push_back(ReadClip(item, field, nullptr));
+                state.clips.push_back(ReadClip(reader, item, field, std::nullopt));
             }
             states.push_back(std::move(state));
         }
@@ -294,11 +291,11 @@ void AnimatorController::Read(AssetReader& reader)
         defaultState = std::max(index, 0);
     }
 
-    const nlohmann::json* list = reader.Array("transitions", false);
-    for (std::size_t i = 0; list && i < list->size(); ++i)
+    const std::optional<AssetReader> list = reader.Array("transitions", false);
+    for (std::size_t i = 0; list && i < list->Size(); ++i)
     {
         std::string field = fmt::format("transitions[{}]", i);
-        AssetReader item((*list)[i], reader.Path());
+        const AssetReader item = list->Item(i);
         AnimatorTransitionDefinition transition;
         std::string from;
         std::string to;
@@ -326,11 +323,11 @@ void AnimatorController::Read(AssetReader& reader)
         item.Read("canTransitionToSelf", transition.canTransitionToSelf, false);
 
         bool usable = true;
-        const nlohmann::json* conditions = item.Array("conditions", false);
-        for (std::size_t c = 0; usable && conditions && c < conditions->size(); ++c)
+        const std::optional<AssetReader> conditions = item.Array("conditions", false);
+        for (std::size_t c = 0; usable && conditions && c < conditions->Size(); ++c)
         {
             std::string conditionField = fmt::format("{}.conditions[{}]", field, c);
-            AssetReader conditionReader((*conditions)[c], reader.Path());
+            const AssetReader conditionReader = conditions->Item(c);
             AnimatorConditionDefinition condition;
             std::string parameterName;
             const AnimatorParameterDefinition* parameter = nullptr;

@@ -6,19 +6,22 @@
 #include <cmath>
 #include <cstdint>
 #include <exception>
-#include <filesystem>
-#include <fstream>
 #include <map>
 #include <mutex>
-#include <sstream>
+#include <nlohmann/json.hpp>
 
 namespace engine
 {
 
-namespace fs = std::filesystem;
-
 namespace
 {
+
+using Json = nlohmann::json;
+
+const Json& JsonOf(const void* node)
+{
+    return *static_cast<const Json*>(node);
+}
 
 struct TypeEntry
 {
@@ -38,10 +41,23 @@ TypeRegistry& Types()
     return registry;
 }
 
-std::string& RootDirectory()
+struct SourceState
 {
-    static std::string root = "assets/Resources";
-    return root;
+    std::shared_ptr<const AssetSource> source;
+};
+
+// Where a world reads until it is given a source; it never changes.
+const std::shared_ptr<const AssetSource>& DefaultSource()
+{
+    static const std::shared_ptr<const AssetSource> source =
+        std::make_shared<const FolderAssetSource>("assets/Resources");
+    return source;
+}
+
+const AssetSource& CurrentSource()
+{
+    const std::shared_ptr<const AssetSource>& source = WorldState<SourceState>::Get().source;
+    return source ? *source : *DefaultSource();
 }
 
 struct AssetCache
@@ -79,11 +95,6 @@ bool IsSafeResourcePath(std::string_view path)
     return true;
 }
 
-fs::path FileOf(std::string_view resourcePath)
-{
-    return fs::path(RootDirectory()) / (std::string(resourcePath) + ".json");
-}
-
 std::unique_ptr<Asset> MakeRecord(std::string_view typeName)
 {
     TypeRegistry& registry = Types();
@@ -102,14 +113,48 @@ std::string NameOf(std::string_view resourcePath)
     return std::string(slash == std::string_view::npos ? resourcePath : resourcePath.substr(slash + 1));
 }
 
-const char* KindOf(const nlohmann::json& value)
+const char* TypeNameOf(const Json& value)
 {
     return value.type_name();
 }
 
+AssetKind KindOfValue(const Json& value)
+{
+    switch (value.type())
+    {
+    case Json::value_t::null:
+        return AssetKind::Null;
+    case Json::value_t::boolean:
+        return AssetKind::Bool;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float:
+        return AssetKind::Number;
+    case Json::value_t::string:
+        return AssetKind::Text;
+    case Json::value_t::array:
+        return AssetKind::Array;
+    case Json::value_t::object:
+        return AssetKind::Object;
+    default:
+        return AssetKind::Null; // binary values never come out of the text parser
+    }
+}
+
+// The value of `field` in `object`; none when it is no object or has no such field.
+const Json* FieldOf(const Json& object, std::string_view field)
+{
+    if (!object.is_object())
+    {
+        return nullptr;
+    }
+    auto found = object.find(field);
+    return found == object.end() ? nullptr : &*found;
+}
+
 // An integer that fits an int. Unsigned JSON numbers are checked as such: read as int64_t,
 // 18446744073709551615 would pass as -1.
-bool FitsInt(const nlohmann::json& value)
+bool FitsInt(const Json& value)
 {
     if (value.is_number_unsigned())
     {
@@ -143,20 +188,59 @@ template <class Step> void RunRecordStep(std::string_view resourcePath, const ch
 
 } // namespace
 
+// --- AssetData -------------------------------------------------------------------------------------
+
+AssetData::AssetData() : document(std::make_shared<const Json>()) {}
+
+std::optional<AssetData> AssetData::Parse(std::string_view text, std::string* problem)
+{
+    try
+    {
+        AssetData data;
+        data.document = std::make_shared<const Json>(Json::parse(text));
+        return data;
+    }
+    catch (const Json::parse_error& error)
+    {
+        if (problem)
+        {
+            *problem = error.what();
+        }
+        return std::nullopt;
+    }
+}
+
+AssetReader AssetData::Reader(std::string_view assetPath) const
+{
+    return AssetReader(document.get(), std::string(assetPath));
+}
+
 // --- AssetReader -----------------------------------------------------------------------------------
+
+AssetKind AssetReader::Kind() const
+{
+    return KindOfValue(JsonOf(node));
+}
+
+AssetKind AssetReader::KindOf(std::string_view field) const
+{
+    const Json* value = FieldOf(JsonOf(node), field);
+    return value ? KindOfValue(*value) : AssetKind::Missing;
+}
 
 template <class T>
 bool AssetReader::ReadScalar(std::string_view field, T& out, bool required, const char* kind) const
 {
-    if (!root->is_object() || !root->contains(field))
+    const Json* found = FieldOf(JsonOf(node), field);
+    if (!found)
     {
         if (required)
         {
-            Log::Error("assets", "\"{}\": field \"{}\" is missing; using {}", path, field, nlohmann::json(out).dump());
+            Log::Error("assets", "\"{}\": field \"{}\" is missing; using {}", path, field, Json(out).dump());
         }
         return false;
     }
-    const nlohmann::json& value = (*root)[std::string(field)];
+    const Json& value = *found;
     bool ok = false;
     if constexpr (std::is_same_v<T, bool>)
     {
@@ -177,7 +261,7 @@ bool AssetReader::ReadScalar(std::string_view field, T& out, bool required, cons
     if (!ok)
     {
         Log::Error("assets", "\"{}\": field \"{}\" should be {} but is {} ({}); using {}", path, field, kind,
-                   KindOf(value), value.dump(), nlohmann::json(out).dump());
+                   TypeNameOf(value), value.dump(), Json(out).dump());
         return false;
     }
     out = value.get<T>();
@@ -208,18 +292,18 @@ bool AssetReader::Read(std::string_view field, std::string& out, bool required) 
 namespace
 {
 template <class T, class Check>
-bool ReadList(const AssetReader& reader, std::string_view field, std::vector<T>& out, bool required, Check check,
-              const char* kind)
+bool ReadList(const AssetReader& reader, const Json& object, std::string_view field, std::vector<T>& out,
+              bool required, Check check, const char* kind)
 {
-    const nlohmann::json* array = reader.Array(field, required);
-    if (!array)
+    if (!reader.Array(field, required))
     {
         return false;
     }
+    const Json& array = *FieldOf(object, field);
     std::vector<T> values;
-    for (std::size_t i = 0; i < array->size(); ++i)
+    for (std::size_t i = 0; i < array.size(); ++i)
     {
-        const nlohmann::json& item = (*array)[i];
+        const Json& item = array[i];
         if (!check(item))
         {
             reader.Error(fmt::format("{}[{}]", field, i), fmt::format("should be {} but is {}", kind, item.dump()));
@@ -234,15 +318,17 @@ bool ReadList(const AssetReader& reader, std::string_view field, std::vector<T>&
 
 bool AssetReader::Read(std::string_view field, std::vector<std::string>& out, bool required) const
 {
-    return ReadList(*this, field, out, required, [](const nlohmann::json& j) { return j.is_string(); }, "a text");
+    return ReadList(
+        *this, JsonOf(node), field, out, required, [](const Json& j) { return j.is_string(); }, "a text");
 }
 bool AssetReader::Read(std::string_view field, std::vector<float>& out, bool required) const
 {
-    return ReadList(*this, field, out, required, [](const nlohmann::json& j) { return j.is_number(); }, "a number");
+    return ReadList(
+        *this, JsonOf(node), field, out, required, [](const Json& j) { return j.is_number(); }, "a number");
 }
 bool AssetReader::Read(std::string_view field, std::vector<int>& out, bool required) const
 {
-    return ReadList(*this, field, out, required, FitsInt, "a whole number");
+    return ReadList(*this, JsonOf(node), field, out, required, FitsInt, "a whole number");
 }
 
 bool AssetReader::Read(std::string_view field, Vector3& out, bool required) const
@@ -269,30 +355,80 @@ bool AssetReader::Read(std::string_view field, Vector3& out, bool required) cons
     return true;
 }
 
-const nlohmann::json* AssetReader::Object(std::string_view field, bool required) const
+float AssetReader::AsFloat() const
 {
-    if (root->is_object() && root->contains(field) && (*root)[std::string(field)].is_object())
+    const Json& value = JsonOf(node);
+    return value.is_number() ? value.get<float>() : 0.0f;
+}
+
+std::string AssetReader::AsText() const
+{
+    const Json& value = JsonOf(node);
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+std::string AssetReader::Dump() const
+{
+    return JsonOf(node).dump();
+}
+
+std::optional<AssetReader> AssetReader::Field(std::string_view field) const
+{
+    const Json* value = FieldOf(JsonOf(node), field);
+    if (!value)
     {
-        return &(*root)[std::string(field)];
+        return std::nullopt;
     }
-    if (required || (root->is_object() && root->contains(field)))
+    return AssetReader(value, fmt::format("{}: {}", path, field));
+}
+
+std::optional<AssetReader> AssetReader::Object(std::string_view field, bool required) const
+{
+    const Json* value = FieldOf(JsonOf(node), field);
+    if (value && value->is_object())
+    {
+        return AssetReader(value, fmt::format("{}: {}", path, field));
+    }
+    if (required || value)
     {
         Log::Error("assets", "\"{}\": field \"{}\" should be an object", path, field);
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-const nlohmann::json* AssetReader::Array(std::string_view field, bool required) const
+std::optional<AssetReader> AssetReader::Array(std::string_view field, bool required) const
 {
-    if (root->is_object() && root->contains(field) && (*root)[std::string(field)].is_array())
+    const Json* value = FieldOf(JsonOf(node), field);
+    if (value && value->is_array())
     {
-        return &(*root)[std::string(field)];
+        return AssetReader(value, fmt::format("{}: {}", path, field));
     }
-    if (required || (root->is_object() && root->contains(field)))
+    if (required || value)
     {
         Log::Error("assets", "\"{}\": field \"{}\" should be a list", path, field);
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+std::size_t AssetReader::Size() const
+{
+    const Json& value = JsonOf(node);
+    return value.is_array() ? value.size() : 0;
+}
+
+AssetReader AssetReader::Item(std::size_t index) const
+{
+    static const Json none;
+    const Json& value = JsonOf(node);
+    const Json* item = value.is_array() && index < value.size() ? &value[index] : &none;
+    return AssetReader(item, fmt::format("{}[{}]", path, index));
+}
+
+AssetData AssetReader::Keep() const
+{
+    AssetData data;
+    data.document = std::make_shared<const Json>(JsonOf(node));
+    return data;
 }
 
 void AssetReader::RequirePositive(std::string_view field, float& value, float fallback) const
@@ -311,14 +447,20 @@ void AssetReader::Error(std::string_view field, std::string_view problem) const
 
 // --- Assets ------------------------------------------------------------------------------------------
 
-void Assets::SetRoot(const std::string& directory)
+void Assets::UseSource(std::shared_ptr<const AssetSource> source)
 {
-    RootDirectory() = directory;
+    WorldState<SourceState>::Get().source = std::move(source);
 }
 
-const std::string& Assets::Root()
+std::shared_ptr<const AssetSource> Assets::Source()
 {
-    return RootDirectory();
+    const std::shared_ptr<const AssetSource>& source = WorldState<SourceState>::Get().source;
+    return source ? source : DefaultSource();
+}
+
+void Assets::SetRoot(const std::string& directory)
+{
+    UseSource(std::make_shared<const FolderAssetSource>(directory));
 }
 
 void Assets::RegisterFactory(std::string_view typeName, std::string_view baseTypeName,
@@ -352,78 +494,61 @@ bool Assets::IsA(std::string_view typeName, std::string_view wantedTypeName)
 
 bool Assets::Exists(std::string_view resourcePath)
 {
-    std::error_code error;
-    return IsSafeResourcePath(resourcePath) && fs::is_regular_file(FileOf(resourcePath), error);
+    return Exists(CurrentSource(), resourcePath);
 }
 
-std::optional<nlohmann::json> Assets::LoadJson(std::string_view resourcePath)
+bool Assets::Exists(const AssetSource& source, std::string_view resourcePath)
+{
+    return IsSafeResourcePath(resourcePath) && source.Exists(resourcePath);
+}
+
+std::optional<AssetData> Assets::LoadData(std::string_view resourcePath)
+{
+    return LoadData(CurrentSource(), resourcePath);
+}
+
+std::optional<AssetData> Assets::LoadData(const AssetSource& source, std::string_view resourcePath)
 {
     if (!IsSafeResourcePath(resourcePath))
     {
         Log::Error("assets", "\"{}\" is not a resource path inside the resource tree", resourcePath);
         return std::nullopt;
     }
-    fs::path file = FileOf(resourcePath);
-    std::ifstream stream(file, std::ios::binary);
-    if (!stream)
+    std::optional<std::string> text = source.Read(resourcePath);
+    if (!text)
     {
-        Log::Error("assets", "\"{}\" is missing (no file {})", resourcePath, file.string());
+        Log::Error("assets", "\"{}\" is missing ({})", resourcePath, source.Where(resourcePath));
         return std::nullopt;
     }
-    std::stringstream text;
-    text << stream.rdbuf();
-    try
+    std::string problem;
+    std::optional<AssetData> data = AssetData::Parse(*text, &problem);
+    if (!data)
     {
-        return nlohmann::json::parse(text.str());
+        Log::Error("assets", "\"{}\" is not valid JSON: {}", resourcePath, problem);
     }
-    catch (const nlohmann::json::parse_error& error)
-    {
-        Log::Error("assets", "\"{}\" is not valid JSON: {}", resourcePath, error.what());
-        return std::nullopt;
-    }
+    return data;
 }
 
 std::vector<std::string> Assets::List(std::string_view folder, bool recursive)
 {
-    std::vector<std::string> paths;
+    return List(CurrentSource(), folder, recursive);
+}
+
+std::vector<std::string> Assets::List(const AssetSource& source, std::string_view folder, bool recursive)
+{
     if (!IsSafeResourcePath(folder))
     {
         Log::Error("assets", "\"{}\" is not a folder inside the resource tree", folder);
-        return paths;
+        return {};
     }
-    fs::path base = fs::path(RootDirectory());
-    fs::path directory = folder.empty() ? base : base / std::string(folder);
-    std::error_code error;
-    if (!fs::is_directory(directory, error))
+    std::optional<std::vector<std::string>> paths = source.List(folder, recursive);
+    if (!paths)
     {
         Log::Warning("assets", "folder \"{}\" does not exist in the resource tree", folder);
-        return paths;
+        return {};
     }
-    auto add = [&](const fs::directory_entry& entry)
-    {
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-        {
-            fs::path relative = fs::relative(entry.path(), base);
-            relative.replace_extension();
-            paths.push_back(relative.generic_string());
-        }
-    };
-    if (recursive)
-    {
-        for (const auto& entry : fs::recursive_directory_iterator(directory, error))
-        {
-            add(entry);
-        }
-    }
-    else
-    {
-        for (const auto& entry : fs::directory_iterator(directory, error))
-        {
-            add(entry);
-        }
-    }
-    std::sort(paths.begin(), paths.end());
-    return paths;
+    std::sort(paths->begin(), paths->end());
+    return std::move(*paths);
 }
 
 Asset* Assets::LoadRecord(std::string_view resourcePath, std::string_view wantedTypeName)
@@ -433,16 +558,17 @@ Asset* Assets::LoadRecord(std::string_view resourcePath, std::string_view wanted
     if (found == cache.records.end())
     {
         std::unique_ptr<Asset> record;
-        if (std::optional<nlohmann::json> json = LoadJson(resourcePath))
+        if (std::optional<AssetData> data = LoadData(resourcePath))
         {
+            AssetReader reader = data->Reader(resourcePath);
             std::string typeName;
-            if (!json->is_object() || !json->contains("type") || !(*json)["type"].is_string())
+            if (reader.KindOf("type") != AssetKind::Text)
             {
                 Log::Error("assets", "\"{}\": field \"type\" is missing or not a text", resourcePath);
             }
             else
             {
-                typeName = (*json)["type"].get<std::string>();
+                reader.Read("type", typeName);
                 record = MakeRecord(typeName);
                 if (!record)
                 {
@@ -455,7 +581,6 @@ Asset* Assets::LoadRecord(std::string_view resourcePath, std::string_view wanted
                 record->name = NameOf(resourcePath);
                 record->path = std::string(resourcePath);
                 record->typeName = typeName;
-                AssetReader reader(*json, resourcePath);
                 RunRecordStep(resourcePath, "read", [&] { record->Read(reader); });
                 RunRecordStep(resourcePath, "validated", [&] { record->Validate(reader); });
             }
@@ -481,21 +606,23 @@ std::vector<Asset*> Assets::LoadAllRecords(std::string_view folder, std::string_
         if (cached == cache.records.end())
         {
             // Peek at the type first so other record kinds in the folder are not loaded for nothing.
-            std::optional<nlohmann::json> json = LoadJson(resourcePath);
-            if (!json)
+            std::optional<AssetData> data = LoadData(resourcePath);
+            if (!data)
             {
-                // Logged by LoadJson; remembered as none so it is reported once, as Load does.
+                // Logged by LoadData; remembered as none so it is reported once, as Load does.
                 cache.records.emplace(resourcePath, nullptr);
                 continue;
             }
-            const bool typed = json->is_object() && json->contains("type") && (*json)["type"].is_string();
-            if (!typed || !IsRegistered((*json)["type"].get<std::string>()))
+            std::string typeName;
+            const AssetReader reader = data->Reader(resourcePath);
+            const bool typed = reader.KindOf("type") == AssetKind::Text && reader.Read("type", typeName);
+            if (!typed || !IsRegistered(typeName))
             {
                 // A missing, mistyped or unknown type: Load reports it and remembers the asset as none.
                 LoadRecord(resourcePath, {});
                 continue;
             }
-            if (!IsA((*json)["type"].get<std::string>(), wantedTypeName))
+            if (!IsA(typeName, wantedTypeName))
             {
                 continue;
             }

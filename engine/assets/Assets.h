@@ -1,6 +1,7 @@
 #pragma once
-// Assets: the authored data of the game, one JSON file per asset under the resource root
-// (assets/Resources), addressed by slash paths without extension: "Level Settings/Location 1/Level 1".
+// Assets: the authored data of the game, one JSON asset per record, addressed by slash paths without
+// extension: "Level Settings/Location 1/Level 1". Each world reads them from its own AssetSource: the
+// folder assets/Resources until it is given another (a folder, or JSON texts held in memory).
 //
 // Typed records: a record class derives from Asset, names itself with a static TypeName and reads
 // its fields in Read(). Each file names its record type in a "type" field; loading through a base
@@ -10,10 +11,9 @@
 // Errors never crash: a missing file, malformed JSON, a missing or mistyped field is logged with the
 // asset path and field, and the caller's defaults stay in place.
 
+#include "engine/assets/AssetSource.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
-
-#include <nlohmann/json.hpp>
 
 #include <functional>
 #include <memory>
@@ -44,15 +44,50 @@ public:
     virtual void Validate(AssetReader& /*reader*/) {}
 };
 
-// Reads fields of one asset's JSON with errors that name the asset and the field.
+// One parsed JSON document, never changed once made and shared by its copies. Records that read their
+// fields later (templates built on demand) keep one; tests make them from text.
+class AssetData
+{
+public:
+    // A document holding null.
+    AssetData();
+    // The document in `text`; none when it is not valid JSON, with the parser's reason in `problem`.
+    static std::optional<AssetData> Parse(std::string_view text, std::string* problem = nullptr);
+
+    // A reader over the whole document whose errors name `assetPath`.
+    AssetReader Reader(std::string_view assetPath) const;
+
+private:
+    friend class AssetReader;
+    // The parsed value; its type stays inside Assets.cpp so this header needs no JSON library.
+    std::shared_ptr<const void> document;
+};
+
+// What a JSON value holds. Missing is a field that is not there.
+enum class AssetKind
+{
+    Missing,
+    Null,
+    Bool,
+    Number,
+    Text,
+    Array,
+    Object,
+};
+
+// Reads one JSON value of an asset (the whole asset, or an object, list or value inside it) with
+// errors that name the asset and the field. A reader is a view: the document it reads must outlive it.
+// Readers of nested values name their place: "<asset>: layers[2]: filter".
 class AssetReader
 {
 public:
-    AssetReader(const nlohmann::json& json, std::string_view assetPath) : root(&json), path(assetPath) {}
-
-    const nlohmann::json& Json() const { return *root; }
     std::string_view Path() const { return path; }
-    bool Has(std::string_view field) const { return root->is_object() && root->contains(field); }
+
+    // What this value holds, and what its `field` holds (Missing when this is no object or has no such
+    // field).
+    AssetKind Kind() const;
+    AssetKind KindOf(std::string_view field) const;
+    bool Has(std::string_view field) const { return KindOf(field) != AssetKind::Missing; }
 
     // Reads `field` into `out` when present and of the right type. Missing fields keep `out` as it is
     // (logged only when `required`); a wrong type is always logged.
@@ -67,9 +102,24 @@ public:
     // A vector written as [x, y, z].
     bool Read(std::string_view field, Vector3& out, bool required = true) const;
 
-    // A nested object or array; none (and an error when required) when missing or not of that kind.
-    const nlohmann::json* Object(std::string_view field, bool required = true) const;
-    const nlohmann::json* Array(std::string_view field, bool required = true) const;
+    // This value itself, once its kind is known: a number as float (0 for anything else), a text (empty
+    // for anything else), and the value written as JSON (for messages).
+    float AsFloat() const;
+    std::string AsText() const;
+    std::string Dump() const;
+
+    // `field` whatever it holds; none when missing.
+    std::optional<AssetReader> Field(std::string_view field) const;
+    // A nested object or list; none (and an error when required, or when present but of another kind)
+    // otherwise.
+    std::optional<AssetReader> Object(std::string_view field, bool required = true) const;
+    std::optional<AssetReader> Array(std::string_view field, bool required = true) const;
+    // The items of a list (none for anything else); item i is named "<path>[i]".
+    std::size_t Size() const;
+    AssetReader Item(std::size_t index) const;
+
+    // A copy of this value that lives on its own.
+    AssetData Keep() const;
 
     // Keeps `value` when it is above 0; otherwise reports the field and puts `fallback` in its place.
     void RequirePositive(std::string_view field, float& value, float fallback) const;
@@ -78,17 +128,25 @@ public:
     void Error(std::string_view field, std::string_view problem) const;
 
 private:
+    friend class AssetData;
+    AssetReader(const void* value, std::string valuePath) : node(value), path(std::move(valuePath)) {}
     template <class T> bool ReadScalar(std::string_view field, T& out, bool required, const char* kind) const;
-    const nlohmann::json* root;
+
+    // The JSON value read, inside a document someone else keeps.
+    const void* node;
     std::string path;
 };
 
 class Assets
 {
 public:
-    // Where the resource tree lives; process-wide, set once at start-up.
+    // Where this world's assets come from; the folder "assets/Resources" (from the working directory)
+    // until it is given a source. World::Reset forgets it. Give the source before the first load: a
+    // loaded record stays in the world's cache.
+    static void UseSource(std::shared_ptr<const AssetSource> source);
+    static std::shared_ptr<const AssetSource> Source();
+    // This world reads the folder `directory` (a FolderAssetSource).
     static void SetRoot(const std::string& directory);
-    static const std::string& Root();
 
     // Registers a record type under the name its files use, with the name of its base record type
     // (empty for none). Registrations are process-wide and made at start-up.
@@ -98,11 +156,16 @@ public:
     }
     static bool IsA(std::string_view typeName, std::string_view wantedTypeName);
 
-    // The parsed JSON of one asset, or none (logged) when missing or malformed.
-    static std::optional<nlohmann::json> LoadJson(std::string_view resourcePath);
+    // The parsed JSON of one asset from this world's source, or from `source`; none (logged) when missing
+    // or malformed.
+    static std::optional<AssetData> LoadData(std::string_view resourcePath);
+    static std::optional<AssetData> LoadData(const AssetSource& source, std::string_view resourcePath);
     static bool Exists(std::string_view resourcePath);
-    // Resource paths of the assets under `folder` ("" is the root), sorted by full path.
+    static bool Exists(const AssetSource& source, std::string_view resourcePath);
+    // Resource paths of the assets under `folder` ("" is the root) in this world's source, or in
+    // `source`, sorted by full path.
     static std::vector<std::string> List(std::string_view folder, bool recursive);
+    static std::vector<std::string> List(const AssetSource& source, std::string_view folder, bool recursive);
 
     // The record at `resourcePath` as T, loaded on first use and cached for the world; none (logged)
     // when missing, malformed or of another type.

@@ -54,31 +54,37 @@ float Curve::Evaluate(float time) const
 
 bool Curve::Read(const AssetReader& reader, std::string_view field, Curve& out, bool required)
 {
-    const nlohmann::json* array = reader.Array(field, required);
+    const std::optional<AssetReader> array = reader.Array(field, required);
     if (!array)
     {
         return false;
     }
     std::vector<CurveKey> keys;
     std::vector<bool> hasTangents;
-    for (std::size_t i = 0; i < array->size(); ++i)
+    for (std::size_t i = 0; i < array->Size(); ++i)
     {
-        const nlohmann::json& item = (*array)[i];
-        if (!item.is_object() || !item.contains("time") || !item.contains("value") || !item["time"].is_number() ||
-            !item["value"].is_number())
+        const AssetReader item = array->Item(i);
+        auto numberOrMissing = [&](const char* name)
+        {
+            AssetKind kind = item.KindOf(name);
+            return kind == AssetKind::Number || kind == AssetKind::Missing;
+        };
+        if (item.KindOf("time") != AssetKind::Number || item.KindOf("value") != AssetKind::Number ||
+            !numberOrMissing("inTangent") || !numberOrMissing("outTangent"))
         {
             reader.Error(std::string(field) + "[" + std::to_string(i) + "]",
-                         "should be a key with a numeric \"time\" and \"value\"");
+                         "should be a key with a numeric \"time\" and \"value\" (and numeric tangents)");
             return false;
         }
         CurveKey key;
-        key.time = item["time"].get<float>();
-        key.value = item["value"].get<float>();
-        bool tangents = item.contains("inTangent") || item.contains("outTangent");
+        item.Read("time", key.time);
+        item.Read("value", key.value);
+        bool tangents = item.Has("inTangent") || item.Has("outTangent");
         if (tangents)
         {
-            key.inTangent = item.value("inTangent", 0.0f);
-            key.outTangent = item.value("outTangent", key.inTangent);
+            item.Read("inTangent", key.inTangent, false);
+            key.outTangent = key.inTangent;
+            item.Read("outTangent", key.outTangent, false);
         }
         if (!std::isfinite(key.time) || !std::isfinite(key.value) || !std::isfinite(key.inTangent) ||
             !std::isfinite(key.outTangent))

@@ -6,9 +6,8 @@
 // JSON form: a list of keys, each {"time": t, "value": v} with optional "inTangent"/"outTangent"
 // (slopes; when both are absent the key takes the slope of the straight line to its neighbours).
 
-#include <nlohmann/json.hpp>
-
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine

@@ -17,10 +17,10 @@ bool AudioClip::Read(const AssetReader& reader, std::string_view field, AudioCli
         }
         return false;
     }
-    const nlohmann::json& value = reader.Json()[std::string(field)];
-    if (value.is_string())
+    const AssetReader value = *reader.Field(field);
+    if (value.Kind() == AssetKind::Text)
     {
-        std::string name = value.get<std::string>();
+        std::string name = value.AsText();
         if (name.empty())
         {
             out = AudioClip{};
@@ -39,20 +39,23 @@ bool AudioClip::Read(const AssetReader& reader, std::string_view field, AudioCli
         out = AudioClip{std::move(name), length.value_or(0.0f)};
         return true;
     }
-    if (!value.is_object() || !value.contains("name") || !value["name"].is_string() ||
-        (value.contains("length") && !value["length"].is_number()))
+    if (value.KindOf("name") != AssetKind::Text ||
+        (value.Has("length") && value.KindOf("length") != AssetKind::Number))
     {
         reader.Error(field,
                      "should be a clip name or {\"name\": text, \"length\": seconds}; clip left as it was");
         return false;
     }
-    float length = value.value("length", 0.0f);
+    float length = 0.0f;
+    value.Read("length", length, false);
     if (!std::isfinite(length) || length < 0.0f)
     {
         reader.Error(field, "has a length that is not a number of seconds >= 0; clip left as it was");
         return false;
     }
-    out = AudioClip{value["name"].get<std::string>(), length};
+    std::string name;
+    value.Read("name", name);
+    out = AudioClip{std::move(name), length};
     return true;
 }
 

@@ -9,7 +9,6 @@
 
 #include "engine/assets/Assets.h"
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 

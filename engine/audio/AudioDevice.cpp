@@ -357,12 +357,13 @@ std::uint32_t AudioVoices::Start(const AudioSource& owner, const AudioClip& clip
     if (!current->preloadStarted)
     {
         current->preloadStarted = true;
+        // The clip maker has no world: it reads the recipes from this world's source, which it keeps.
         current->preload = std::thread(
-            []
+            [source = Assets::Source()]
             {
-                for (const std::string& name : SoundLibrary::ClipNames())
+                for (const std::string& name : SoundLibrary::ClipNames(*source))
                 {
-                    SoundLibrary::Samples(name);
+                    SoundLibrary::Samples(*source, name);
                 }
             });
     }

@@ -110,20 +110,19 @@ void AudioMixer::Read(AssetReader& reader)
 {
     groups.clear();
     parameters.clear();
-    if (const nlohmann::json* list = reader.Array("groups"))
+    if (const std::optional<AssetReader> list = reader.Array("groups"))
     {
-        for (std::size_t i = 0; i < list->size(); ++i)
+        for (std::size_t i = 0; i < list->Size(); ++i)
         {
-            const nlohmann::json& entry = (*list)[i];
+            const AssetReader entry = list->Item(i);
             std::string field = fmt::format("groups[{}]", i);
-            if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() ||
-                entry["name"].get<std::string>().empty() ||
-                (entry.contains("parent") && !entry["parent"].is_string()))
+            std::string groupName;
+            if (entry.KindOf("name") != AssetKind::Text || !entry.Read("name", groupName) ||
+                groupName.empty() || (entry.Has("parent") && entry.KindOf("parent") != AssetKind::Text))
             {
                 reader.Error(field, "should be {\"name\": text, \"parent\": text}; group left out");
                 continue;
             }
-            std::string groupName = entry["name"].get<std::string>();
             if (FindGroupByName(groupName))
             {
                 // Parents and parameters name groups by name, so a second one could never be reached.
@@ -134,9 +133,10 @@ void AudioMixer::Read(AssetReader& reader)
             auto group = std::make_unique<AudioMixerGroup>();
             group->name = std::move(groupName);
             group->audioMixer = this;
-            if (entry.contains("parent"))
+            if (entry.Has("parent"))
             {
-                std::string parentName = entry["parent"].get<std::string>();
+                std::string parentName;
+                entry.Read("parent", parentName);
                 group->parent = FindGroupByName(parentName);
                 if (!group->parent)
                 {
@@ -150,15 +150,15 @@ void AudioMixer::Read(AssetReader& reader)
             groups.push_back(std::move(group));
         }
     }
-    if (const nlohmann::json* list = reader.Array("exposedParameters", false))
+    if (const std::optional<AssetReader> list = reader.Array("exposedParameters", false))
     {
-        for (std::size_t i = 0; i < list->size(); ++i)
+        for (std::size_t i = 0; i < list->Size(); ++i)
         {
-            const nlohmann::json& entry = (*list)[i];
+            const AssetReader entry = list->Item(i);
             std::string field = fmt::format("exposedParameters[{}]", i);
-            if (!entry.is_object() || !entry.contains("name") || !entry["name"].is_string() ||
-                (entry.contains("group") && !entry["group"].is_string()) ||
-                (entry.contains("value") && !entry["value"].is_number()))
+            if (entry.KindOf("name") != AssetKind::Text ||
+                (entry.Has("group") && entry.KindOf("group") != AssetKind::Text) ||
+                (entry.Has("value") && entry.KindOf("value") != AssetKind::Number))
             {
                 reader.Error(field,
                              "should be {\"name\": text, \"group\": text, \"value\": decibels}; parameter "
@@ -166,12 +166,14 @@ void AudioMixer::Read(AssetReader& reader)
                 continue;
             }
             ExposedParameter parameter;
-            parameter.name = entry["name"].get<std::string>();
-            float value = entry.value("value", 0.0f);
+            entry.Read("name", parameter.name);
+            float value = 0.0f;
+            entry.Read("value", value, false);
             parameter.decibels = std::isfinite(value) ? Mathf::Clamp(value, MinDecibels, MaxDecibels) : 0.0f;
-            if (entry.contains("group"))
+            if (entry.Has("group"))
             {
-                std::string groupName = entry["group"].get<std::string>();
+                std::string groupName;
+                entry.Read("group", groupName);
                 parameter.group = FindGroupByName(groupName);
                 if (!parameter.group)
                 {

@@ -205,9 +205,9 @@ bool SoundRecipe::ReadVoice(const AssetReader& reader, Voice& voice, bool needsF
         reader.Error("attack", "volume, attack, decay, sustain and release must not be negative");
         ok = false;
     }
-    if (const nlohmann::json* filter = reader.Object("filter", false))
+    if (const std::optional<AssetReader> filter = reader.Object("filter", false))
     {
-        AssetReader nested(*filter, fmt::format("{}: filter", reader.Path()));
+        const AssetReader& nested = *filter;
         std::string typeName;
         if (!nested.Read("type", typeName))
         {
@@ -238,10 +238,9 @@ bool SoundRecipe::ReadVoice(const AssetReader& reader, Voice& voice, bool needsF
     return ok;
 }
 
-std::optional<SoundRecipe> SoundRecipe::Parse(const nlohmann::json& json, std::string_view path)
+std::optional<SoundRecipe> SoundRecipe::Parse(const AssetReader& reader)
 {
-    AssetReader reader(json, path);
-    if (!json.is_object())
+    if (reader.Kind() != AssetKind::Object)
     {
         reader.Error("", "is not a JSON object; the clip is silent");
         return std::nullopt;
@@ -273,12 +272,12 @@ std::optional<SoundRecipe> SoundRecipe::Parse(const nlohmann::json& json, std::s
     reader.Read("loop", recipe.loop, false);
 
     float end = 0.0f;
-    if (const nlohmann::json* layers = reader.Array("layers", false))
+    if (const std::optional<AssetReader> layers = reader.Array("layers", false))
     {
-        for (std::size_t i = 0; i < layers->size(); ++i)
+        for (std::size_t i = 0; i < layers->Size(); ++i)
         {
             std::string field = fmt::format("layers[{}]", i);
-            AssetReader layer((*layers)[i], fmt::format("{}: {}", path, field));
+            const AssetReader layer = layers->Item(i);
             Voice voice;
             bool ok = layer.Read("length", voice.length) && ReadVoice(layer, voice, true);
             layer.Read("start", voice.start, false);
@@ -298,12 +297,12 @@ std::optional<SoundRecipe> SoundRecipe::Parse(const nlohmann::json& json, std::s
             recipe.voices.push_back(voice);
         }
     }
-    if (const nlohmann::json* sequences = reader.Array("sequences", false))
+    if (const std::optional<AssetReader> sequences = reader.Array("sequences", false))
     {
-        for (std::size_t i = 0; i < sequences->size(); ++i)
+        for (std::size_t i = 0; i < sequences->Size(); ++i)
         {
             std::string field = fmt::format("sequences[{}]", i);
-            AssetReader sequence((*sequences)[i], fmt::format("{}: {}", path, field));
+            const AssetReader sequence = sequences->Item(i);
             Voice base;
             base.frequency = 440.0f;
             float tempo = 0.0f;
@@ -558,8 +557,8 @@ Library& TheLibrary()
     return library;
 }
 
-// The entry of a clip, its recipe read on first use. Called with the library's lock held.
-LibraryEntry& EntryOf(Library& library, std::string_view clipName)
+// The entry of a clip, its recipe read from `source` on first use. Called with the library's lock held.
+LibraryEntry& EntryOf(Library& library, const AssetSource& source, std::string_view clipName)
 {
     auto found = library.entries.find(clipName);
     if (found != library.entries.end())
@@ -569,11 +568,11 @@ LibraryEntry& EntryOf(Library& library, std::string_view clipName)
     LibraryEntry entry;
     std::string path = SoundRecipe::PathOf(clipName);
     // A missing recipe is reported by whoever needs the clip: the asset that names it, or the device.
-    if (Assets::Exists(path))
+    if (Assets::Exists(source, path))
     {
-        if (std::optional<nlohmann::json> json = Assets::LoadJson(path))
+        if (std::optional<AssetData> data = Assets::LoadData(source, path))
         {
-            entry.recipe = SoundRecipe::Parse(*json, path);
+            entry.recipe = SoundRecipe::Parse(data->Reader(path));
         }
     }
     return library.entries.emplace(std::string(clipName), std::move(entry)).first->second;
@@ -582,9 +581,10 @@ LibraryEntry& EntryOf(Library& library, std::string_view clipName)
 
 std::optional<float> SoundLibrary::Length(std::string_view clipName)
 {
+    const std::shared_ptr<const AssetSource> source = Assets::Source();
     Library& library = TheLibrary();
     std::lock_guard lock(library.mutex);
-    LibraryEntry& entry = EntryOf(library, clipName);
+    LibraryEntry& entry = EntryOf(library, *source, clipName);
     if (!entry.recipe)
     {
         return std::nullopt;
@@ -594,9 +594,15 @@ std::optional<float> SoundLibrary::Length(std::string_view clipName)
 
 std::shared_ptr<const SynthesizedSound> SoundLibrary::Samples(std::string_view clipName)
 {
+    return Samples(*Assets::Source(), clipName);
+}
+
+std::shared_ptr<const SynthesizedSound> SoundLibrary::Samples(const AssetSource& source,
+                                                              std::string_view clipName)
+{
     Library& library = TheLibrary();
     std::unique_lock lock(library.mutex);
-    LibraryEntry* entry = &EntryOf(library, clipName);
+    LibraryEntry* entry = &EntryOf(library, source, clipName);
     if (!entry->recipe && !entry->missingReported)
     {
         entry->missingReported = true;
@@ -606,7 +612,7 @@ std::shared_ptr<const SynthesizedSound> SoundLibrary::Samples(std::string_view c
     while (entry->recipe && !entry->samples && entry->making)
     {
         library.made.wait(lock);
-        entry = &EntryOf(library, clipName);
+        entry = &EntryOf(library, source, clipName);
     }
     if (!entry->recipe || entry->samples)
     {
@@ -617,7 +623,7 @@ std::shared_ptr<const SynthesizedSound> SoundLibrary::Samples(std::string_view c
     lock.unlock(); // synthesis can take a while; other clips stay reachable meanwhile
     auto samples = std::make_shared<const SynthesizedSound>(recipe.Synthesize());
     lock.lock();
-    LibraryEntry& again = EntryOf(library, clipName);
+    LibraryEntry& again = EntryOf(library, source, clipName);
     again.making = false;
     if (!again.samples)
     {
@@ -629,9 +635,14 @@ std::shared_ptr<const SynthesizedSound> SoundLibrary::Samples(std::string_view c
 
 std::vector<std::string> SoundLibrary::ClipNames()
 {
+    return ClipNames(*Assets::Source());
+}
+
+std::vector<std::string> SoundLibrary::ClipNames(const AssetSource& source)
+{
     std::vector<std::string> names;
     std::string prefix = std::string(SoundRecipe::Folder) + "/";
-    for (const std::string& path : Assets::List(SoundRecipe::Folder, false))
+    for (const std::string& path : Assets::List(source, SoundRecipe::Folder, false))
     {
         names.push_back(path.substr(prefix.size()));
     }

@@ -74,9 +74,9 @@ public:
     // The recipe of a clip name: "Rifle Shot" -> "Sounds/Clips/Rifle Shot".
     static std::string PathOf(std::string_view clipName);
 
-    // Reads a recipe; every problem is logged with the path and field. Parts that cannot be used are
-    // left out; none when nothing usable remains (no voice at all, or not an object).
-    static std::optional<SoundRecipe> Parse(const nlohmann::json& json, std::string_view path);
+    // Reads a recipe; every problem is logged with the reader's path and the field. Parts that cannot
+    // be used are left out; none when nothing usable remains (no voice at all, or not an object).
+    static std::optional<SoundRecipe> Parse(const AssetReader& reader);
 
     // Seconds, known without synthesising.
     float Length() const { return length; }
@@ -125,11 +125,12 @@ public:
     // None when the recipe is unusable.
     std::optional<SoundRecipe> recipe;
 
-    void Read(AssetReader& reader) override { recipe = SoundRecipe::Parse(reader.Json(), reader.Path()); }
+    void Read(AssetReader& reader) override { recipe = SoundRecipe::Parse(reader); }
 };
 
 // The clips of the process: recipes read once and synthesised on first need, shared by every world
-// and thread.
+// and thread. A clip's recipe is read from the asset source of whoever needs the clip first: the
+// calling world's, or the one given (threads without a world, like the device's clip maker).
 class SoundLibrary
 {
 public:
@@ -137,8 +138,11 @@ public:
     static std::optional<float> Length(std::string_view clipName);
     // The clip's samples, made on the first call; none when it has no usable recipe.
     static std::shared_ptr<const SynthesizedSound> Samples(std::string_view clipName);
+    static std::shared_ptr<const SynthesizedSound> Samples(const AssetSource& source,
+                                                           std::string_view clipName);
     // Every clip with a recipe under SoundRecipe::Folder, in path order.
     static std::vector<std::string> ClipNames();
+    static std::vector<std::string> ClipNames(const AssetSource& source);
     // Forgets everything (tests that change the resource root).
     static void Clear();
 };

@@ -15,23 +15,18 @@ namespace
 // The mouse's pointer name; SDL's finger ids are never this.
 constexpr std::int64_t MousePointer = std::numeric_limits<std::int64_t>::min();
 
-// One window per process: its size and whether the mouse button is down belong to the process.
-int windowWidth = Screen::DefaultWidth;
-int windowHeight = Screen::DefaultHeight;
-bool mouseDown = false;
-
 // Window coordinates (origin top-left, y down) scaled to 0..1, as screen pixels (origin bottom-left).
 Vector2 FromUnit(float x, float y)
 {
     return {x * static_cast<float>(Screen::Width()), (1.0f - y) * static_cast<float>(Screen::Height())};
 }
+} // namespace
 
-Vector2 FromWindowPixels(int x, int y)
+Vector2 SdlInput::FromWindowPixels(int x, int y) const
 {
     return FromUnit(static_cast<float>(x) / static_cast<float>(windowWidth),
                     static_cast<float>(y) / static_cast<float>(windowHeight));
 }
-} // namespace
 
 void SdlInput::BeginFrame()
 {

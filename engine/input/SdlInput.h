@@ -6,8 +6,12 @@
 // skipped so that one press is one touch. Esc and the Android back key are the back key. Key
 // repeats are not presses. Losing focus cancels every touch and releases every key.
 //
-// The window loop calls BeginFrame once per frame before polling, Handle for every event, and
-// SetWindowSize on start and on every resize, in the units of SDL's mouse coordinates.
+// One translator belongs to one window (the window's run owns it): it knows that window's size and
+// whether the mouse button is held over it, and feeds the current world's Input. The window loop
+// calls BeginFrame once per frame before polling, Handle for every event, and SetWindowSize on start
+// and on every resize, in the units of SDL's mouse coordinates.
+
+#include "engine/core/Camera.h"
 
 union SDL_Event;
 
@@ -19,12 +23,19 @@ enum class KeyCode;
 class SdlInput
 {
 public:
-    static void BeginFrame();
-    static void Handle(const SDL_Event& event);
-    static void SetWindowSize(int width, int height);
+    void BeginFrame();
+    void Handle(const SDL_Event& event);
+    void SetWindowSize(int width, int height);
 
     // The engine key of an SDL key code (SDL_Keycode); KeyCode::None for keys the game has no name for.
     static KeyCode KeyFromSdl(int sdlKeycode);
+
+private:
+    Vector2 FromWindowPixels(int x, int y) const;
+
+    int windowWidth = Screen::DefaultWidth;
+    int windowHeight = Screen::DefaultHeight;
+    bool mouseDown = false;
 };
 
 } // namespace engine

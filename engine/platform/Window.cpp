@@ -201,11 +201,12 @@ int Window::Run(const WindowRunConfig& config)
 {
     Application::SetPresenting(true);
     UpdateDrawableSize();
+    SdlInput input;
     {
         int width = 0;
         int height = 0;
         SDL_GetWindowSize(native->window, &width, &height);
-        SdlInput::SetWindowSize(width, height);
+        input.SetWindowSize(width, height);
     }
     if (Platform::SleepTimeout() == -1)
     {
@@ -238,11 +239,11 @@ int Window::Run(const WindowRunConfig& config)
     }
     while (running)
     {
-        SdlInput::BeginFrame();
+        input.BeginFrame();
         SDL_Event event;
         while (SDL_PollEvent(&event))
         {
-            SdlInput::Handle(event);
+            input.Handle(event);
             if (event.type == SDL_QUIT)
             {
                 running = false;
@@ -253,7 +254,7 @@ int Window::Run(const WindowRunConfig& config)
                 {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     UpdateDrawableSize();
-                    SdlInput::SetWindowSize(event.window.data1, event.window.data2);
+                    input.SetWindowSize(event.window.data1, event.window.data2);
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                 case SDL_WINDOWEVENT_MINIMIZED:

@@ -38,10 +38,10 @@ void ReadColor(AssetReader& reader, std::string_view field, Color& out)
     {
         return; // every colour has a default; an omitted one keeps it
     }
-    const nlohmann::json& value = reader.Json()[std::string(field)];
-    if (value.is_string())
+    const AssetReader value = *reader.Field(field);
+    if (value.Kind() == AssetKind::Text)
     {
-        if (!ParseHexColor(value.get<std::string>(), out))
+        if (!ParseHexColor(value.AsText(), out))
         {
             reader.Error(field, "is not a colour written as \"#rrggbb\"");
         }

@@ -1,9 +1,9 @@
 #include "Corvel/CorvelCore.h"
 
-#include "Corvel/Utilities/InitializeOnLaunch.h"
 #include "engine/core/World.h"
 
 #include <cctype>
+#include <utility>
 
 namespace game
 {
@@ -16,10 +16,10 @@ struct CoreState
 };
 } // namespace
 
-void CorvelCore::Initialize()
+void CorvelCore::Initialize(std::vector<LaunchInitializer> gameInitializers)
 {
     CreateManagersBehavioursHolder();
-    InitializeManagers();
+    InitializeManagers(std::move(gameInitializers));
 }
 
 std::string CorvelCore::SpacedName(std::string_view className)
@@ -51,9 +51,10 @@ void CorvelCore::CreateManagersBehavioursHolder()
     engine::WorldState<CoreState>::Get().behavioursHolder = holder;
 }
 
-void CorvelCore::InitializeManagers()
+void CorvelCore::InitializeManagers(std::vector<LaunchInitializer> gameInitializers)
 {
-    InitializeOnLaunch::RunAll(InitializeOnLaunch::Order(InitializeOnLaunch::Registrations()));
+    InitializeOnLaunch::RunAll(
+        InitializeOnLaunch::Order(InitializeOnLaunch::Registrations(std::move(gameInitializers))));
 }
 
 } // namespace game

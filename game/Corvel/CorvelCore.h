@@ -1,13 +1,16 @@
 #pragma once
 // CorvelCore: the framework's entry. Before the first scene exists it creates the persistent host
-// object "Systems Managers Behaviours" and runs every launch initializer once, in dependency order.
-// Services that need per-frame work get a host component under that object.
+// object "Systems Managers Behaviours" and runs every launch initializer once, in dependency order:
+// the framework's and those the game names. Services that need per-frame work get a host component
+// under that object.
 
+#include "Corvel/Utilities/InitializeOnLaunch.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/TypeId.h"
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace game
 {
@@ -17,8 +20,9 @@ class CorvelCore
 public:
     static constexpr std::string_view ManagersBehavioursParentName = "Systems Managers Behaviours";
 
-    // Runs once per world, before the first scene is loaded.
-    static void Initialize();
+    // Runs once per world, before the first scene is loaded. `gameInitializers` are the game's own
+    // launch initializers in registration order; they register after the framework's.
+    static void Initialize(std::vector<LaunchInitializer> gameInitializers);
 
     // A new object named after T with spaces before inner capitals ("Pub Sub Manager Behaviour"),
     // parented under the host object, carrying a new T; lives for the whole run.
@@ -38,7 +42,7 @@ public:
 
 private:
     static void CreateManagersBehavioursHolder();
-    static void InitializeManagers();
+    static void InitializeManagers(std::vector<LaunchInitializer> gameInitializers);
 };
 
 } // namespace game

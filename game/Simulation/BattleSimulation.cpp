@@ -5,6 +5,8 @@
 #include "Corvel/Systems/UpgradesSystem/UpgradeSettings.h"
 #include "Game.h"
 #include "Scripts/Game/Abilities/AbilitySettings.h"
+#include "Scripts/Game/Characters/Enemies/EnemySpawner.h"
+#include "Scripts/Game/Characters/Enemies/Zombie.h"
 #include "Scripts/Game/Characters/Units/Unit.h"
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
@@ -27,11 +29,22 @@ namespace game
 
 namespace
 {
+// What the battle's zombies and spawner report, counted for the world they happen in.
 struct Statistics
 {
     int kills = 0;
     int spawned = 0;
 };
+
+void CountKill()
+{
+    engine::WorldState<Statistics>::Get().kills++;
+}
+
+void CountSpawn()
+{
+    engine::WorldState<Statistics>::Get().spawned++;
+}
 
 void SetUpgradeLevel(UpgradeSettings* upgrade, int level)
 {
@@ -156,21 +169,15 @@ bool BattleSimulation::StartLevel(const std::string& levelPath, std::string& pro
     return true;
 }
 
-void BattleSimulation::RecordKill()
-{
-    engine::WorldState<Statistics>::Get().kills++;
-}
-
-void BattleSimulation::RecordSpawn()
-{
-    engine::WorldState<Statistics>::Get().spawned++;
-}
-
 BattleResult BattleSimulation::Run(const BattleRequest& request)
 {
     auto wallStart = std::chrono::steady_clock::now();
     BattleResult result;
+    const std::shared_ptr<const engine::AssetSource> callersAssets = engine::Assets::Source();
     engine::World::Reset();
+    engine::Assets::UseSource(request.assets ? request.assets : callersAssets);
+    Zombie::onAnyDie().Add(engine::Action<>::Bind<&CountKill>());
+    EnemySpawner::onSpawn().Add(engine::Action<>::Bind<&CountSpawn>());
     Game::RegisterContent();
     engine::Random::Shared().SetSeed(request.seed);
     Game::Launch();
@@ -249,6 +256,7 @@ BattleResult BattleSimulation::Run(const BattleRequest& request)
         }
     }
     engine::World::Reset();
+    engine::Assets::UseSource(callersAssets);
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
 }

@@ -9,8 +9,14 @@
 // Tests, benchmarks and the simulator all start battles here.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace engine
+{
+class AssetSource;
+}
 
 namespace game
 {
@@ -40,6 +46,8 @@ struct BattleRequest
     float maxTime = 900.0f;
     // Seconds per frame.
     float step = 1.0f / 60.0f;
+    // Where the battle's world reads its assets; none reads the calling world's.
+    std::shared_ptr<const engine::AssetSource> assets;
 };
 
 enum class BattleOutcome
@@ -77,12 +85,9 @@ public:
     // world map's play button does (the menu must be up and idle). False with a reason when there is
     // no such level or no unit is selected.
     static bool StartLevel(const std::string& levelPath, std::string& problem);
-    // Plays one battle on the calling thread; the thread's world is reset before and after.
+    // Plays one battle on the calling thread; the thread's world is reset before and after, and then
+    // reads the assets it read before.
     static BattleResult Run(const BattleRequest& request);
-
-    // The battle statistics the combat code reports into (per world).
-    static void RecordKill();
-    static void RecordSpawn();
 };
 
 } // namespace game

@@ -13,13 +13,17 @@ namespace testing_support
 class GameFixture : public ::testing::Test
 {
 protected:
-    void SetUp() override
+    void SetUp() override { NewWorld(); }
+    void TearDown() override { engine::World::Reset(); }
+
+    // A fresh world on the real resource tree with the game's content registered (also what a test
+    // that relaunches the game starts again from).
+    static void NewWorld()
     {
         engine::World::Reset();
         engine::Assets::SetRoot(ROADSQUAD_ASSETS_DIR);
         game::Game::RegisterContent();
     }
-    void TearDown() override { engine::World::Reset(); }
 
     static void RunFrames(int frames, float step = 1.0f / 60.0f)
     {

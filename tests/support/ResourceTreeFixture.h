@@ -27,7 +27,6 @@ protected:
                ("roadsquad-resources-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::remove_all(root);
         std::filesystem::create_directories(root);
-        previousRoot = engine::Assets::Root();
         engine::World::Reset();
         engine::Assets::SetRoot(root.string());
         game::Game::RegisterContent();
@@ -35,7 +34,6 @@ protected:
     void TearDown() override
     {
         engine::World::Reset();
-        engine::Assets::SetRoot(previousRoot);
         std::filesystem::remove_all(root);
     }
 
@@ -48,9 +46,6 @@ protected:
     }
 
     std::filesystem::path root;
-
-private:
-    std::string previousRoot;
 };
 
 } // namespace testing_support

@@ -1,7 +1,8 @@
 #pragma once
 // InitializeOnLaunch: the launch initializers of the game's services, each a static parameterless
-// routine of its class with the classes whose initializers must run before it. The registration
-// table (LaunchTable.cpp) stands in for run-time discovery; its order is the registration order.
+// routine of its class with the classes whose initializers must run before it. Registration tables
+// stand in for run-time discovery: the framework's own (LaunchTable.cpp) comes first, then the one
+// the game hands to CorvelCore::Initialize; their order is the registration order.
 
 #include "engine/core/TypeId.h"
 
@@ -24,8 +25,10 @@ struct LaunchInitializer
 class InitializeOnLaunch
 {
 public:
-    // Every registered initializer, in registration order.
-    static std::vector<LaunchInitializer> Registrations();
+    // The framework's own initializers, in registration order.
+    static std::vector<LaunchInitializer> FrameworkRegistrations();
+    // Every registered initializer in registration order: the framework's, then `gameInitializers`.
+    static std::vector<LaunchInitializer> Registrations(std::vector<LaunchInitializer> gameInitializers);
 
     // Orders the initializers so each runs after the classes it depends on. A pair of classes that
     // depend on each other is logged ("Reciprocal Interdependence between A and B") and left in place.

@@ -1,5 +1,5 @@
-// The launch initializers of the game, in registration order. Services of later builds are added to
-// this table as they arrive; each row names the classes whose initializers must run first.
+// The framework's own launch initializers, in registration order; each row names the classes whose
+// initializers must run first. The game registers its own after these (CorvelCore::Initialize).
 
 #include "Corvel/Systems/AudioSystem/AudioManager.h"
 #include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
@@ -12,22 +12,15 @@
 #include "Corvel/Systems/UpgradesSystem/UpgradesManager.h"
 #include "Corvel/Systems/VibrationSystem/VibrationManager.h"
 #include "Corvel/Utilities/InitializeOnLaunch.h"
-#include "Scripts/Game/Characters/Enemies/EnemyManager.h"
-#include "Scripts/Game/Characters/Units/UnitManager.h"
-#include "Scripts/Game/Cover/CoverManager.h"
-#include "Scripts/Game/Level_Generation/LevelManager.h"
-#include "Scripts/Game/Level_Generation/LocationManager.h"
-#include "Scripts/Game/Level_Generation/WorldMapManager.h"
-#include "Scripts/Game/SFX/SoundManager.h"
-#include "Scripts/Game/Upgrades/UnitUpgradesManager.h"
-#include "Scripts/Helpers/FXHelper.h"
+
+#include <iterator>
 
 namespace game
 {
 
 using engine::TypeId;
 
-std::vector<LaunchInitializer> InitializeOnLaunch::Registrations()
+std::vector<LaunchInitializer> InitializeOnLaunch::FrameworkRegistrations()
 {
     return {
         {TypeId::Of<VibrationManager>(), "Initialize", &VibrationManager::Initialize, {TypeId::Of<PubSubManager>()}},
@@ -41,17 +34,16 @@ std::vector<LaunchInitializer> InitializeOnLaunch::Registrations()
         {TypeId::Of<GameCurrencyManager>(), "Initialize", &GameCurrencyManager::Initialize,
          {TypeId::Of<PubSubManager>()}},
         {TypeId::Of<AudioManager>(), "Initialize", &AudioManager::Initialize, {TypeId::Of<PubSubManager>()}},
-        {TypeId::Of<FXHelper>(), "Init", &FXHelper::Init, {}},
-        {TypeId::Of<WorldMapManager>(), "InitLevelSettings", &WorldMapManager::InitLevelSettings, {}},
-        {TypeId::Of<UnitUpgradesManager>(), "Initialize", &UnitUpgradesManager::Initialize, {}},
-        {TypeId::Of<SoundManager>(), "Init", &SoundManager::Init, {}},
-        {TypeId::Of<LevelManager>(), "LoadLastOpenedLevel", &LevelManager::LoadLastOpenedLevel,
-         {TypeId::Of<PubSubManager>()}},
-        {TypeId::Of<LocationManager>(), "LoadLastOpenedLevel", &LocationManager::LoadLastOpenedLevel, {}},
-        {TypeId::Of<CoverManager>(), "Initialize", &CoverManager::Initialize, {}},
-        {TypeId::Of<UnitManager>(), "Init", &UnitManager::Init, {TypeId::Of<PubSubManager>()}},
-        {TypeId::Of<EnemyManager>(), "Init", &EnemyManager::Init, {}},
     };
+}
+
+std::vector<LaunchInitializer>
+InitializeOnLaunch::Registrations(std::vector<LaunchInitializer> gameInitializers)
+{
+    std::vector<LaunchInitializer> all = FrameworkRegistrations();
+    all.insert(all.end(), std::make_move_iterator(gameInitializers.begin()),
+               std::make_move_iterator(gameInitializers.end()));
+    return all;
 }
 
 } // namespace game

@@ -62,18 +62,17 @@ template <class Entry>
 bool ReadProbabilityList(const engine::AssetReader& reader, std::string_view field, std::vector<Entry>& out,
                          bool required = true)
 {
-    const nlohmann::json* array = reader.Array(field, required);
+    const std::optional<engine::AssetReader> array = reader.Array(field, required);
     if (!array)
     {
         return false;
     }
     std::vector<Entry> entries;
-    for (std::size_t i = 0; i < array->size(); ++i)
+    for (std::size_t i = 0; i < array->Size(); ++i)
     {
-        const nlohmann::json& json = (*array)[i];
         std::string entryField = std::string(field) + "[" + std::to_string(i) + "]";
-        engine::AssetReader entryReader(json, reader.Path());
-        if (!json.is_object())
+        const engine::AssetReader entryReader = array->Item(i);
+        if (entryReader.Kind() != engine::AssetKind::Object)
         {
             reader.Error(entryField,
                          "should be an object with \"probability\" and \"item\"; the entry is left out");

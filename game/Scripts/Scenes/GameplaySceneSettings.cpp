@@ -17,13 +17,12 @@ void GameplaySceneSettings::Read(engine::AssetReader& reader)
     reader.Read("cameraEulerAngles", cameraEulerAngles);
     reader.Read("cameraFieldOfView", cameraFieldOfView);
     reader.Read("cameraForwardDistance", cameraForwardDistance);
-    if (const nlohmann::json* list = reader.Array("cameraViewpoints"))
+    if (const std::optional<engine::AssetReader> list = reader.Array("cameraViewpoints"))
     {
         std::vector<Viewpoint> read;
-        for (std::size_t i = 0; i < list->size(); ++i)
+        for (std::size_t i = 0; i < list->Size(); ++i)
         {
-            engine::AssetReader entry((*list)[i], std::string(reader.Path()) + " cameraViewpoints[" +
-                                                      std::to_string(i) + "]");
+            const engine::AssetReader entry = list->Item(i);
             Viewpoint point;
             if (entry.Read("position", point.position) && entry.Read("eulerAngles", point.eulerAngles))
             {

@@ -9,16 +9,14 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "support/MemoryAssets.h"
 #include "support/WorldFixture.h"
 
 #include <cmath>
 #include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -60,8 +58,8 @@ protected:
     {
         auto controller = std::make_unique<AnimatorController>();
         controller->path = "Animation/Test " + std::to_string(controllers.size());
-        nlohmann::json json = nlohmann::json::parse(text);
-        engine::AssetReader reader(json, controller->path);
+        const engine::AssetData data = engine::AssetData::Parse(text).value();
+        engine::AssetReader reader = data.Reader(controller->path);
         controller->Read(reader);
         controllers.push_back(std::move(controller));
         return *controllers.back();
@@ -503,28 +501,9 @@ TEST_F(AnimatorTest, random_variants_repeat_for_the_same_seed)
 class AnimatorControllerFileTest : public AnimatorTest
 {
 protected:
-    void SetUp() override
-    {
-        AnimatorTest::SetUp();
-        previousRoot = engine::Assets::Root();
-        root = std::filesystem::temp_directory_path() /
-               ("roadsquad-animation-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
-        std::filesystem::create_directories(root / "Animation");
-        engine::Assets::SetRoot(root.string());
-    }
-    void TearDown() override
-    {
-        AnimatorTest::TearDown();
-        engine::Assets::SetRoot(previousRoot);
-        std::filesystem::remove_all(root);
-    }
-    void Write(const std::string& resourcePath, std::string_view text)
-    {
-        std::ofstream(root / (resourcePath + ".json")) << text;
-    }
+    void Write(const std::string& resourcePath, std::string_view text) { assets.Write(resourcePath, text); }
 
-    std::filesystem::path root;
-    std::string previousRoot;
+    testing_support::MemoryAssets assets;
 };
 
 TEST_F(AnimatorControllerFileTest, a_controller_loads_by_path_and_drops_the_transitions_it_cannot_trust)

@@ -13,7 +13,6 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 namespace
 {
@@ -77,7 +76,7 @@ protected:
         WorldFixture::SetUp();
         controller = std::make_unique<engine::AnimatorController>();
         controller->path = "Animation/Rig Test";
-        const nlohmann::json json = nlohmann::json::parse(R"({
+        const char* text = R"({
             "type": "AnimatorController",
             "parameters": [ { "name": "Speed", "type": "float" } ],
             "states": [ { "name": "Idle", "length": 1.0, "loop": true },
@@ -85,8 +84,9 @@ protected:
             "transitions": [
               { "from": "Idle", "to": "Run", "conditions": [ { "parameter": "Speed", "mode": "greater", "value": 0.5 } ] },
               { "from": "Run", "to": "Idle", "conditions": [ { "parameter": "Speed", "mode": "less", "value": 0.5 } ] } ]
-        })");
-        engine::AssetReader reader(json, controller->path);
+        })";
+        const engine::AssetData data = engine::AssetData::Parse(text).value();
+        engine::AssetReader reader = data.Reader(controller->path);
         controller->Read(reader);
 
         object = GameObject::Create("Walker");

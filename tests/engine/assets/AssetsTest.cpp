@@ -7,11 +7,18 @@
 #include "support/WorldFixture.h"
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
+#include <optional>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace
@@ -62,7 +69,7 @@ struct TestArmor : Asset
     void Read(AssetReader& reader) override { reader.Read("protection", protection); }
 };
 
-// Reads a nested value straight from the JSON, as records with nested settings do.
+// Converts a nested value itself, as records with formats of their own do; a bad one throws.
 struct TestTurret : Asset
 {
     static constexpr std::string_view TypeName = "TestTurret";
@@ -70,9 +77,11 @@ struct TestTurret : Asset
 
     void Read(AssetReader& reader) override
     {
-        if (const nlohmann::json* barrel = reader.Object("barrel"))
+        if (const std::optional<AssetReader> barrel = reader.Object("barrel"))
         {
-            turnSpeed = barrel->at("turnSpeed").get<float>();
+            std::string speed;
+            barrel->Read("turnSpeed", speed);
+            turnSpeed = std::stof(speed);
         }
     }
 };
@@ -115,20 +124,12 @@ protected:
     void SetUp() override
     {
         WorldFixture::SetUp();
-        previousRoot = Assets::Root();
         Assets::SetRoot(ROADSQUAD_TEST_DATA_DIR "/Resources");
         Assets::RegisterType<TestWeapon>();
         Assets::RegisterType<TestHeavyWeapon>(TestWeapon::TypeName);
         Assets::RegisterType<TestArmor>();
         Assets::RegisterType<TestTurret>();
     }
-    void TearDown() override
-    {
-        Assets::SetRoot(previousRoot);
-        WorldFixture::TearDown();
-    }
-
-    std::string previousRoot;
 };
 
 class AssetTree : public AssetsFixture
@@ -198,6 +199,7 @@ TEST_F(AssetTree, EachWorldLoadsItsOwnCopy)
     rifle->damage = 99.0f;
 
     engine::World::Reset();
+    Assets::SetRoot(ROADSQUAD_TEST_DATA_DIR "/Resources"); // a new world reads the default tree
 
     EXPECT_FALSE(Assets::IsLoaded("Armory/Rifle"));
     EXPECT_EQ(Assets::Load<TestWeapon>("Armory/Rifle")->damage, 12.5f);
@@ -282,7 +284,7 @@ TEST_F(AssetTree, LoadAllOverAFolderOfBrokenFilesLogsEachAndReturnsWhatLoaded)
     }
 }
 
-TEST_F(AssetTree, ARecordThatReadsItsJsonDirectlyAndFailsIsLoggedInsteadOfThrowing)
+TEST_F(AssetTree, ARecordWhoseOwnConversionThrowsIsLoggedInsteadOfThrowing)
 {
     Log::Capture capture;
 
@@ -292,6 +294,143 @@ TEST_F(AssetTree, ARecordThatReadsItsJsonDirectlyAndFailsIsLoggedInsteadOfThrowi
         << testing::PrintToString(Messages(capture));
     ASSERT_NE(turret, nullptr);
     EXPECT_EQ(turret->turnSpeed, 90.0f);
+}
+
+// --- Where the tree is kept ------------------------------------------------------------------------
+
+// The fixture tree held in memory: the text of every JSON file under tests/data/Resources.
+std::map<std::string, std::string, std::less<>> TreeTexts()
+{
+    const std::filesystem::path root = ROADSQUAD_TEST_DATA_DIR "/Resources";
+    std::map<std::string, std::string, std::less<>> texts;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    {
+        if (entry.path().extension() == ".json")
+        {
+            std::filesystem::path relative = std::filesystem::relative(entry.path(), root);
+            relative.replace_extension();
+            std::stringstream text;
+            text << std::ifstream(entry.path(), std::ios::binary).rdbuf();
+            texts[relative.generic_string()] = text.str();
+        }
+    }
+    return texts;
+}
+
+enum class Kept
+{
+    InFolder,
+    InMemory,
+};
+
+class AssetSources : public AssetsFixture, public testing::WithParamInterface<Kept>
+{
+protected:
+    void SetUp() override
+    {
+        AssetsFixture::SetUp();
+        if (GetParam() == Kept::InMemory)
+        {
+            Assets::UseSource(std::make_shared<engine::MemoryAssetSource>(TreeTexts()));
+        }
+    }
+};
+
+TEST_P(AssetSources, ListExistsAndLoadGiveTheSameTreeWhereverItIsKept)
+{
+    Log::Capture capture;
+
+    EXPECT_THAT(Assets::List("Armory", true), ElementsAre("Armory/Axe", "Armory/Heavy/Minigun",
+                                                          "Armory/Pistol", "Armory/Rifle", "Armory/Vest"));
+    EXPECT_THAT(Assets::List("Armory", false),
+                ElementsAre("Armory/Axe", "Armory/Pistol", "Armory/Rifle", "Armory/Vest"));
+    EXPECT_THAT(Assets::List("", false), IsEmpty()) << "the top holds folders only";
+    EXPECT_EQ(Assets::List("", true).size(), 15u);
+    EXPECT_TRUE(Assets::Exists("Armory/Heavy/Minigun"));
+    EXPECT_FALSE(Assets::Exists("Armory/Heavy")) << "a folder is no asset";
+    EXPECT_FALSE(Assets::Exists("Armory/Readme")) << "only JSON files are assets";
+    EXPECT_EQ(capture.Count(LogLevel::Warning), 0);
+
+    for (const char* noFolder : {"Armory/Rifle", "Arm", "Armory/Light"})
+    {
+        EXPECT_THAT(Assets::List(noFolder, true), IsEmpty()) << noFolder;
+        EXPECT_TRUE(capture.Contains(LogLevel::Warning, noFolder)) << noFolder;
+    }
+
+    ASSERT_NE(Assets::Load<TestHeavyWeapon>("Armory/Heavy/Minigun"), nullptr);
+    EXPECT_EQ(Assets::Load<TestHeavyWeapon>("Armory/Heavy/Minigun")->magazine, 200);
+    EXPECT_EQ(Assets::Load<TestWeapon>("Broken/Absent"), nullptr);
+    EXPECT_EQ(Assets::Load<TestWeapon>("Broken/Malformed"), nullptr);
+    EXPECT_TRUE(LoggedError(capture, "Broken/Absent", "missing"));
+    EXPECT_TRUE(LoggedError(capture, "Broken/Malformed", "not valid JSON"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Assets, AssetSources, testing::Values(Kept::InFolder, Kept::InMemory),
+                         [](const testing::TestParamInfo<Kept>& param)
+                         { return param.param == Kept::InFolder ? "InFolder" : "InMemory"; });
+
+TEST_F(AssetTree, EachWorldReadsItsOwnSource)
+{
+    const std::map<std::string, std::string, std::less<>> rifle = {
+        {"Armory/Rifle", R"({"type": "TestWeapon", "damage": 3, "magazine": 5})"}};
+    Assets::UseSource(std::make_shared<engine::MemoryAssetSource>(rifle));
+    std::shared_ptr<const engine::AssetSource> memory = Assets::Source();
+    float otherWorldsDamage = 0.0f;
+    std::thread other(
+        [&]
+        {
+            Assets::SetRoot(ROADSQUAD_TEST_DATA_DIR "/Resources");
+            otherWorldsDamage = Assets::Load<TestWeapon>("Armory/Rifle")->damage;
+            engine::World::Reset();
+        });
+    other.join();
+
+    EXPECT_EQ(Assets::Load<TestWeapon>("Armory/Rifle")->damage, 3.0f);
+    EXPECT_EQ(otherWorldsDamage, 12.5f);
+    EXPECT_EQ(Assets::Source(), memory);
+    engine::World::Reset();
+    EXPECT_NE(Assets::Source(), memory) << "a reset world reads the default tree again";
+}
+
+// --- Reading nested values -------------------------------------------------------------------------
+
+TEST(AssetReaderNesting, NestedValuesNameTheirPlaceAndAKeptValueOutlivesItsDocument)
+{
+    Log::Capture capture;
+    engine::AssetData kept;
+    {
+        std::optional<engine::AssetData> data =
+            engine::AssetData::Parse(R"({"layers": [{"filter": {"cutoff": "high"}}, 3], "name": "hiss"})");
+        ASSERT_TRUE(data);
+        const AssetReader reader = data->Reader("Sounds/Test");
+        const std::optional<AssetReader> layers = reader.Array("layers");
+        ASSERT_TRUE(layers);
+        ASSERT_EQ(layers->Size(), 2u);
+        EXPECT_EQ(layers->Item(1).Kind(), engine::AssetKind::Number);
+        EXPECT_EQ(layers->Item(1).AsFloat(), 3.0f);
+        EXPECT_EQ(layers->Item(2).Kind(), engine::AssetKind::Null) << "past the end";
+        EXPECT_EQ(reader.KindOf("name"), engine::AssetKind::Text);
+        EXPECT_EQ(reader.KindOf("absent"), engine::AssetKind::Missing);
+
+        const std::optional<AssetReader> filter = layers->Item(0).Object("filter");
+        ASSERT_TRUE(filter);
+        float cutoff = 1.0f;
+        EXPECT_FALSE(filter->Read("cutoff", cutoff));
+        EXPECT_EQ(cutoff, 1.0f);
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "\"Sounds/Test: layers[0]: filter\": field \"cutoff\""))
+            << testing::PrintToString(Messages(capture));
+
+        EXPECT_FALSE(reader.Array("absent", false));
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1) << "an optional field may be missing";
+        EXPECT_FALSE(reader.Object("name", false));
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "field \"name\" should be an object"))
+            << "present but of another kind is reported even when optional";
+        kept = layers->Item(0).Keep();
+    }
+    EXPECT_EQ(kept.Reader("Kept").KindOf("filter"), engine::AssetKind::Object);
+    std::string problem;
+    EXPECT_FALSE(engine::AssetData::Parse(R"({"open": )", &problem));
+    EXPECT_FALSE(problem.empty());
 }
 
 // --- Paths that leave the resource tree ----------------------------------------------------------
@@ -313,7 +452,7 @@ TEST_P(UnsafePaths, AreRefusedAndLoggedWithoutTouchingTheFile)
     Log::Capture capture;
 
     EXPECT_FALSE(Assets::Exists(path));
-    EXPECT_FALSE(Assets::LoadJson(path).has_value());
+    EXPECT_FALSE(Assets::LoadData(path).has_value());
     EXPECT_EQ(Assets::Load<TestWeapon>(path), nullptr);
     EXPECT_THAT(Assets::List(path, true), IsEmpty());
 

@@ -15,7 +15,9 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -36,13 +38,11 @@ class AudioDeviceTest : public testing_support::WorldFixture
 {
 protected:
     AudioSource* source = nullptr;
-    std::string previousRoot;
 
     void SetUp() override
     {
         ASSERT_TRUE(nullDriver);
         WorldFixture::SetUp();
-        previousRoot = engine::Assets::Root();
         engine::Assets::SetRoot(ROADSQUAD_ASSETS_DIR);
         if (!AudioDevice::Open())
         {
@@ -54,7 +54,6 @@ protected:
     {
         WorldFixture::TearDown();
         AudioDevice::Close();
-        engine::Assets::SetRoot(previousRoot);
     }
     static void Seconds(float seconds) { RunFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 };
@@ -88,9 +87,10 @@ TEST(AudioDeviceMissing, NoDeviceMeansOneLogLineThenSilenceAndNothingFails)
 TEST_F(AudioDeviceTest, AShotReachesOpenAlAtTheSourcesPitchAndVolumeThroughItsMixerGroup)
 {
     auto mixer = std::make_unique<engine::AudioMixer>();
-    nlohmann::json json = nlohmann::json::parse(R"({"groups": [{"name": "SFX"}],
-        "exposedParameters": [{"name": "SFX Volume", "group": "SFX", "value": -6}]})");
-    engine::AssetReader reader(json, "Sounds/Test Mixer");
+    const char* mixerJson = R"({"groups": [{"name": "SFX"}],
+        "exposedParameters": [{"name": "SFX Volume", "group": "SFX", "value": -6}]})";
+    const engine::AssetData json = engine::AssetData::Parse(mixerJson).value();
+    engine::AssetReader reader = json.Reader("Sounds/Test Mixer");
     mixer->Read(reader);
     source->outputAudioMixerGroup = mixer->Groups().front().get();
     source->volume = 0.5f;
@@ -184,6 +184,23 @@ TEST_F(AudioDeviceTest, AClipWithoutARecipeIsReportedOnceAndPlaysOnUnheard)
     EXPECT_TRUE(capture.Contains("Sounds/Clips/No Such Clip"));
     EXPECT_EQ(AudioDevice::VoicesInUse(), 0);
     EXPECT_EQ(source->OneShots().size(), 2u);
+}
+
+TEST_F(AudioDeviceTest, TheClipMakerReadsTheRecipesOfTheWorldThatStartedItEvenAfterThatWorldMovesOn)
+{
+    engine::SoundLibrary::Clear();
+    const std::string recipe =
+        R"({"type": "SoundRecipe", "layers": [{"wave": "sine", "length": 0.05, "frequency": 440}]})";
+    const std::map<std::string, std::string, std::less<>> recipes = {{"Sounds/Clips/Beep A", recipe},
+                                                                     {"Sounds/Clips/Beep B", recipe}};
+    engine::Assets::UseSource(std::make_shared<engine::MemoryAssetSource>(recipes));
+    // The first sound starts the clip maker; then the world turns to a tree without these recipes.
+    source->PlayOneShot(Clip("Beep A"));
+    engine::Assets::SetRoot(ROADSQUAD_TEST_DATA_DIR "/Resources");
+    AudioDevice::Close(); // waits for the clip maker
+
+    EXPECT_TRUE(engine::SoundLibrary::Length("Beep B")) << "made from the source of the world that played";
+    engine::SoundLibrary::Clear();
 }
 
 TEST_F(AudioDeviceTest, AVoiceFromAClosedDeviceNeverNamesOneOfTheNextDevice)

@@ -164,7 +164,6 @@ TEST_F(AudioOutput, AShotIsHeardAtItsSourcesPitchAndVolumeAndASilencedGroupIsNot
     setenv("ALSOFT_DRIVERS", "wave", 1);
     setenv("ALSOFT_CONF", config.c_str(), 1);
 
-    std::string previousRoot = engine::Assets::Root();
     engine::Assets::SetRoot(ROADSQUAD_TEST_DATA_DIR "/../engine/audio/Resources");
     engine::SoundLibrary::Clear();
     bool opened = engine::AudioDevice::Open();
@@ -173,15 +172,16 @@ TEST_F(AudioOutput, AShotIsHeardAtItsSourcesPitchAndVolumeAndASilencedGroupIsNot
     if (!fs::exists(wave))
     {
         engine::AudioDevice::Close();
-        engine::Assets::SetRoot(previousRoot);
+        engine::World::Reset();
         fs::remove_all(folder);
         GTEST_SKIP() << "OpenAL chose its output before this test (run it alone to hear it): " << name;
     }
 
     auto mixer = std::make_unique<engine::AudioMixer>();
-    nlohmann::json json = nlohmann::json::parse(
-        R"({"groups": [{"name": "SFX"}], "exposedParameters": [{"name": "SFX Volume", "group": "SFX"}]})");
-    engine::AssetReader reader(json, "Sounds/Test Mixer");
+    const char* mixerJson =
+        R"({"groups": [{"name": "SFX"}], "exposedParameters": [{"name": "SFX Volume", "group": "SFX"}]})";
+    const engine::AssetData json = engine::AssetData::Parse(mixerJson).value();
+    engine::AssetReader reader = json.Reader("Sounds/Test Mixer");
     mixer->Read(reader);
     auto* source = engine::GameObject::Create("Speaker")->AddComponent<engine::AudioSource>();
     source->outputAudioMixerGroup = mixer->Groups().front().get();
@@ -202,7 +202,6 @@ TEST_F(AudioOutput, AShotIsHeardAtItsSourcesPitchAndVolumeAndASilencedGroupIsNot
     engine::World::Reset();
     engine::AudioDevice::Close();
     engine::SoundLibrary::Clear();
-    engine::Assets::SetRoot(previousRoot);
 
     std::vector<Heard> heard = Stretches(ReadWave(wave));
     fs::remove_all(folder);

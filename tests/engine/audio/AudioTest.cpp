@@ -103,8 +103,8 @@ constexpr const char* MixerJson = R"({
 std::unique_ptr<AudioMixer> MakeMixer(const char* json)
 {
     auto mixer = std::make_unique<AudioMixer>();
-    nlohmann::json parsed = nlohmann::json::parse(json);
-    engine::AssetReader reader(parsed, "Sounds/Test Mixer");
+    const engine::AssetData parsed = engine::AssetData::Parse(json).value();
+    engine::AssetReader reader = parsed.Reader("Sounds/Test Mixer");
     mixer->Read(reader);
     return mixer;
 }

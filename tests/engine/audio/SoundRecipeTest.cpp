@@ -7,6 +7,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -20,7 +21,7 @@ using engine::SynthesizedSound;
 
 std::optional<SoundRecipe> Parse(const std::string& json, std::string_view path = "Sounds/Clips/Test")
 {
-    return SoundRecipe::Parse(nlohmann::json::parse(json), path);
+    return SoundRecipe::Parse(engine::AssetData::Parse(json).value().Reader(path));
 }
 
 double Rms(const SynthesizedSound& sound)
@@ -190,16 +191,15 @@ class GameClips : public testing::Test
 protected:
     void SetUp() override
     {
-        previousRoot = engine::Assets::Root();
+        engine::World::Reset();
         engine::Assets::SetRoot(ROADSQUAD_ASSETS_DIR);
         engine::SoundLibrary::Clear();
     }
     void TearDown() override
     {
         engine::SoundLibrary::Clear();
-        engine::Assets::SetRoot(previousRoot);
+        engine::World::Reset();
     }
-    std::string previousRoot;
 };
 
 TEST_F(GameClips, EveryRecipeReadsCleanlyAndSoundsForTheLengthItReports)
@@ -222,8 +222,9 @@ TEST_F(GameClips, EveryRecipeReadsCleanlyAndSoundsForTheLengthItReports)
 
 TEST_F(GameClips, AClipNamedInAnAssetTakesItsRecipesLengthAndAnUnknownNameIsReported)
 {
-    nlohmann::json json = {{"shot", "Rifle Shot"}, {"typo", "Rifle Shoot"}};
-    engine::AssetReader reader(json, "Weapons/Test Rifle");
+    const engine::AssetData json =
+        engine::AssetData::Parse(R"({"shot": "Rifle Shot", "typo": "Rifle Shoot"})").value();
+    const engine::AssetReader reader = json.Reader("Weapons/Test Rifle");
     engine::AudioClip shot;
     engine::AudioClip typo;
     engine::Log::Capture capture;

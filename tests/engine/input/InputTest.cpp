@@ -118,59 +118,61 @@ SDL_Event Key(Uint32 type, SDL_Keycode key, Uint8 repeat = 0)
 
 TEST_F(InputTest, TheMouseIsOneTouchInScreenPixelsFromTheBottomLeft)
 {
-    engine::SdlInput::SetWindowSize(270, 480); // half the screen's pixels
-    engine::SdlInput::BeginFrame();
-    engine::SdlInput::Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 0, 0));
-    engine::SdlInput::Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID));
+    engine::SdlInput sdl;
+    sdl.SetWindowSize(270, 480); // half the screen's pixels
+    sdl.BeginFrame();
+    sdl.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 0, 0));
+    sdl.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, 10, 10, SDL_TOUCH_MOUSEID));
     ASSERT_EQ(Input::TouchCount(), 1) << "mouse events made from touches are not a second touch";
     EXPECT_EQ(Input::GetTouch(0).position, (Vector2{0, static_cast<float>(engine::Screen::Height())}));
 
-    engine::SdlInput::BeginFrame();
+    sdl.BeginFrame();
     SDL_Event motion{};
     motion.type = SDL_MOUSEMOTION;
     motion.motion.x = 135;
     motion.motion.y = 240;
-    engine::SdlInput::Handle(motion);
+    sdl.Handle(motion);
     EXPECT_EQ(Input::GetTouch(0).position, (Vector2{270, 480}));
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Moved);
 
-    engine::SdlInput::BeginFrame();
-    engine::SdlInput::Handle(MouseButton(SDL_MOUSEBUTTONUP, 270, 480));
+    sdl.BeginFrame();
+    sdl.Handle(MouseButton(SDL_MOUSEBUTTONUP, 270, 480));
     EXPECT_EQ(Input::GetTouch(0).phase, TouchPhase::Ended);
     EXPECT_EQ(Input::GetTouch(0).position, (Vector2{540, 0}));
-    engine::SdlInput::SetWindowSize(engine::Screen::DefaultWidth, engine::Screen::DefaultHeight);
 }
 
 TEST_F(InputTest, FingersAreTouchesAndTouchesMadeFromTheMouseAreSkipped)
 {
-    engine::SdlInput::BeginFrame();
+    engine::SdlInput sdl;
+    sdl.BeginFrame();
     SDL_Event finger{};
     finger.type = SDL_FINGERDOWN;
     finger.tfinger.touchId = 1;
     finger.tfinger.fingerId = 42;
     finger.tfinger.x = 0.5f;
     finger.tfinger.y = 0.25f;
-    engine::SdlInput::Handle(finger);
+    sdl.Handle(finger);
     finger.tfinger.touchId = SDL_MOUSE_TOUCHID;
     finger.tfinger.fingerId = 43;
-    engine::SdlInput::Handle(finger);
+    sdl.Handle(finger);
     ASSERT_EQ(Input::TouchCount(), 1);
     EXPECT_EQ(Input::GetTouch(0).position, (Vector2{270, 720}));
 }
 
 TEST_F(InputTest, EscAndTheAndroidBackKeyAreTheBackKeyAndRepeatsAreNoPresses)
 {
+    engine::SdlInput sdl;
     for (SDL_Keycode back : {SDLK_ESCAPE, SDLK_AC_BACK})
     {
-        engine::SdlInput::BeginFrame();
-        engine::SdlInput::Handle(Key(SDL_KEYDOWN, back));
+        sdl.BeginFrame();
+        sdl.Handle(Key(SDL_KEYDOWN, back));
         EXPECT_TRUE(Input::BackKeyDown());
-        engine::SdlInput::BeginFrame();
-        engine::SdlInput::Handle(Key(SDL_KEYUP, back));
+        sdl.BeginFrame();
+        sdl.Handle(Key(SDL_KEYUP, back));
         EXPECT_FALSE(Input::BackKeyDown());
     }
-    engine::SdlInput::BeginFrame();
-    engine::SdlInput::Handle(Key(SDL_KEYDOWN, SDLK_q, 1));
+    sdl.BeginFrame();
+    sdl.Handle(Key(SDL_KEYDOWN, SDLK_q, 1));
     EXPECT_FALSE(Input::GetKey(KeyCode::Q));
     EXPECT_EQ(engine::SdlInput::KeyFromSdl(SDLK_q), KeyCode::Q);
     EXPECT_EQ(engine::SdlInput::KeyFromSdl(SDLK_7), KeyCode::Alpha7);

@@ -7,15 +7,14 @@
 
 #include "engine/core/Log.h"
 #include "engine/render/RenderSettings.h"
+#include "support/MemoryAssets.h"
 #include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 #include <string>
-#include <unistd.h>
+#include <string_view>
 
 namespace
 {
@@ -26,25 +25,8 @@ using engine::RenderPalette;
 class RenderPaletteTest : public testing_support::WorldFixture
 {
 protected:
-    void SetUp() override
-    {
-        WorldFixture::SetUp();
-        previousRoot = engine::Assets::Root();
-        root = std::filesystem::temp_directory_path() / ("roadsquad-palettes-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(root / "Render");
-        engine::Assets::SetRoot(root.string());
-    }
-    void TearDown() override
-    {
-        engine::World::Reset();
-        engine::Assets::SetRoot(previousRoot);
-        std::filesystem::remove_all(root);
-        WorldFixture::TearDown();
-    }
-    void Write(const std::string& name, const std::string& json) const
-    {
-        std::ofstream(root / "Render" / (name + ".json")) << json;
-    }
+    // Puts a palette or look record at "Render/<name>".
+    void Write(const std::string& name, const std::string& json) { assets.Write("Render/" + name, json); }
     static bool LoggedError(const engine::Log::Capture& capture, std::string_view fragment)
     {
         return std::any_of(capture.Lines().begin(), capture.Lines().end(),
@@ -55,8 +37,7 @@ protected:
                            });
     }
 
-    std::filesystem::path root;
-    std::string previousRoot;
+    testing_support::MemoryAssets assets;
 };
 
 TEST_F(RenderPaletteTest, ReadsHexAndArrayColoursAndKeepsDefaultsForWhatIsLeftOut)
@@ -125,7 +106,6 @@ TEST_F(RenderPaletteTest, AMissingOrMalformedPaletteGivesTheDefaultsWithALogLine
 TEST(RenderPaletteAssets, EveryLocationTheMenuAndBothBattleLooksLoadCleanly)
 {
     engine::World::Reset();
-    std::string previous = engine::Assets::Root();
     engine::Assets::SetRoot(ROADSQUAD_ASSETS_DIR);
     for (const char* name : {"Park", "City", "Polygon", "Menu", "Normal Look", "Bright Look"})
     {
@@ -144,7 +124,6 @@ TEST(RenderPaletteAssets, EveryLocationTheMenuAndBothBattleLooksLoadCleanly)
         }
     }
     engine::World::Reset();
-    engine::Assets::SetRoot(previous);
 }
 
 TEST_F(RenderPaletteTest, APostProcessLookRecordReadsItsFieldsAndNamesAnOutOfRangeOne)

@@ -23,6 +23,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <typeinfo>
@@ -101,7 +102,7 @@ TEST_P(AbilityCatalogue, EveryAbilityCombinesItsFilterEffectAndRecordAndItsTempl
         EXPECT_GT(record->Value(entry), 0.0f) << "entry " << entry;
     }
     // Every template an effect names is registered (the JSON of the effect lists them).
-    const nlohmann::json json = *engine::Assets::LoadJson(effect->path);
+    const nlohmann::json json = nlohmann::json::parse(*engine::Assets::Source()->Read(effect->path));
     for (const auto& [field, value] : json.items())
     {
         if (value.is_string() && field != "type")
@@ -136,7 +137,7 @@ TEST(AbilitySounds, EverySoundAnAbilityMakesHasARecipe)
     int sounds = 0;
     for (const std::string& path : engine::Assets::List("Abilities Settings", true))
     {
-        const nlohmann::json json = *engine::Assets::LoadJson(path);
+        const nlohmann::json json = nlohmann::json::parse(*engine::Assets::Source()->Read(path));
         for (const auto& [field, value] : json.items())
         {
             if (value.is_object() && value.contains("clip"))

@@ -29,17 +29,12 @@ class GameplayView : public testing::Test
 protected:
     void SetUp() override
     {
-        previousRoot = engine::Assets::Root();
         engine::World::Reset();
         engine::Assets::SetRoot(ROADSQUAD_ASSETS_DIR);
         game::Game::RegisterContent();
         game::Game::Launch();
     }
-    void TearDown() override
-    {
-        engine::World::Reset();
-        engine::Assets::SetRoot(previousRoot);
-    }
+    void TearDown() override { engine::World::Reset(); }
     static void RunUntil(const char* scene, int frames)
     {
         for (int i = 0; i < frames && (engine::SceneManager::ActiveScene().name != scene || game::LevelManager::IsLoading());
@@ -48,7 +43,6 @@ protected:
             engine::World::Frame(1.0f / 60.0f);
         }
     }
-    std::string previousRoot;
 };
 
 TEST_F(GameplayView, AShakeLeavesTheBattleCameraAtItsViewpoint)

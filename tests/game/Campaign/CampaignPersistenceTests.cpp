@@ -47,8 +47,7 @@ protected:
     // Starts a world the way the game does, on the save file in `directory`, up to the main menu.
     void LaunchToMenu()
     {
-        engine::World::Reset();
-        game::Game::RegisterContent();
+        NewWorld();
         auto store = engine::OpenSqliteSaveStore((directory / "save.db").string());
         ASSERT_TRUE(store);
         engine::SaveStorage::Use(std::move(store));

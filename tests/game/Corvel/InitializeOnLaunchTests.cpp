@@ -1,5 +1,6 @@
 #include "Corvel/CorvelCore.h"
 #include "Corvel/Utilities/InitializeOnLaunch.h"
+#include "Scripts/Helpers/GameLaunchTable.h"
 #include "engine/core/Log.h"
 #include "support/GameFixture.h"
 
@@ -111,7 +112,9 @@ TEST(InitializeOnLaunchOrder, TheRealTableRegistersRowsOfTheGamesTableInItsOrder
     const std::vector<LaunchInitializer> full = FullTable();
     std::size_t previous = 0;
     bool first = true;
-    for (const LaunchInitializer& entry : InitializeOnLaunch::Registrations())
+    const std::vector<LaunchInitializer> registered =
+        InitializeOnLaunch::Registrations(game::GameLaunchTable::Registrations());
+    for (const LaunchInitializer& entry : registered)
     {
         auto row = std::find_if(full.begin(), full.end(),
                                 [&](const LaunchInitializer& r) { return r.owner.Name() == entry.owner.Name(); });

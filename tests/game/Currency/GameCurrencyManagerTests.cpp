@@ -1,7 +1,7 @@
 #include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
-#include "Corvel/Systems/CurrencySystem/RewardForKill.h"
 #include "Corvel/Systems/OfflineSystem/OfflineManager.h"
 #include "Corvel/Systems/SaveSystem/SaveManager.h"
+#include "Scripts/Game/Characters/Enemies/RewardForKill.h"
 #include "Scripts/Helpers/DebugOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"

@@ -68,10 +68,8 @@ TEST(CatalogScan, TakesExactlyTheFilesTheEngineLists)
     tree.Write("A/Backup.json.bak");
     fs::create_directories(tree.root / "Empty Folder");
 
-    std::string previousRoot = engine::Assets::Root();
-    engine::Assets::SetRoot(tree.root.string());
-    std::vector<std::string> listed = engine::Assets::List("", true);
-    engine::Assets::SetRoot(previousRoot);
+    std::vector<std::string> listed =
+        engine::Assets::List(engine::FolderAssetSource(tree.root.string()), "", true);
 
     catalog_gen::CatalogScan scan = catalog_gen::ScanCatalog(tree.root, "Catalog");
     EXPECT_TRUE(scan.errors.empty()) << scan.errors.front();

@@ -54,18 +54,12 @@ class GeneratedCatalog : public testing::Test
 protected:
     void SetUp() override
     {
-        previousRoot = engine::Assets::Root();
+        engine::World::Reset();
         engine::Assets::SetRoot(ROADSQUAD_CATALOG_FIXTURE_DIR);
         engine::Assets::RegisterType<CatalogTestRecord>();
         engine::Assets::RegisterType<CatalogTestDerivedRecord>(CatalogTestRecord::TypeName);
     }
-    void TearDown() override
-    {
-        engine::World::Reset();
-        engine::Assets::SetRoot(previousRoot);
-    }
-
-    std::string previousRoot;
+    void TearDown() override { engine::World::Reset(); }
 };
 
 template <class Descriptors> std::vector<std::string> PathsOf(const Descriptors& descriptors)
@@ -88,12 +82,13 @@ template <class Descriptors> std::vector<std::string> PathsOf(const Descriptors&
 // The type the engine reads from a file, "" when it has none.
 std::string TypeInFile(const std::string& resourcePath)
 {
-    std::optional<nlohmann::json> json = engine::Assets::LoadJson(resourcePath);
-    if (!json || !json->is_object() || !json->contains("type") || !(*json)["type"].is_string())
+    std::optional<engine::AssetData> json = engine::Assets::LoadData(resourcePath);
+    std::string type;
+    if (json && json->Reader(resourcePath).KindOf("type") == engine::AssetKind::Text)
     {
-        return "";
+        json->Reader(resourcePath).Read("type", type);
     }
-    return (*json)["type"].get<std::string>();
+    return type;
 }
 
 struct FolderCase

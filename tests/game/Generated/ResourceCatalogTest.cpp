@@ -3,6 +3,7 @@
 #include "Generated/ResourceCatalog.h"
 
 #include "engine/assets/Assets.h"
+#include "engine/core/World.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -28,20 +29,20 @@ void PrintTo(const Entry& entry, std::ostream* out)
 
 TEST(ResourceCatalog, ListsEveryAssetOfTheResourceTreeOnceInPathOrderWithItsType)
 {
-    std::string previousRoot = engine::Assets::Root();
+    engine::World::Reset();
     engine::Assets::SetRoot(ROADSQUAD_ASSETS_DIR);
     std::vector<Entry> files;
     for (const std::string& path : engine::Assets::List("", true))
     {
-        std::optional<nlohmann::json> json = engine::Assets::LoadJson(path);
+        std::optional<engine::AssetData> json = engine::Assets::LoadData(path);
         std::string typeName;
-        if (json && json->is_object() && json->contains("type") && (*json)["type"].is_string())
+        if (json && json->Reader(path).KindOf("type") == engine::AssetKind::Text)
         {
-            typeName = (*json)["type"].get<std::string>();
+            json->Reader(path).Read("type", typeName);
         }
         files.push_back({path, path.substr(path.rfind('/') + 1), typeName});
     }
-    engine::Assets::SetRoot(previousRoot);
+    engine::World::Reset();
 
     std::vector<Entry> catalogue;
     for (const game::ResourceDescriptorBase* descriptor : game::ResourceCatalog::GetContentsRecursive())

@@ -13,6 +13,7 @@
 #include "Scripts/Game/Level_Generation/LocationSettings.h"
 #include "Scripts/Game/Level_Generation/WorldMapManager.h"
 #include "Scripts/Game/Upgrades/UnitUpgradesManager.h"
+#include "Scripts/Helpers/GameLaunchTable.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "support/GameFixture.h"
@@ -35,8 +36,8 @@ protected:
     {
         GameFixture::SetUp();
         engine::Log::Capture capture;
-        game::InitializeOnLaunch::RunAll(
-            game::InitializeOnLaunch::Order(game::InitializeOnLaunch::Registrations()));
+        game::InitializeOnLaunch::RunAll(game::InitializeOnLaunch::Order(
+            game::InitializeOnLaunch::Registrations(game::GameLaunchTable::Registrations())));
         launchErrors = capture.Count(engine::LogLevel::Error);
         for (const engine::LogLine& line : capture.Lines())
         {

@@ -192,9 +192,9 @@ TEST_F(AbilityBattle, TheDeathShotPiercesAsManyAsItsCleaveCountAlongItsLine)
     const engine::Vector3 start{position.x, 0.5f, position.z};
     const engine::Vector3 aim = Aim({0.5f, 1.0f});
     const engine::Vector3 line = (engine::Vector3{aim.x, 0.5f, aim.z} - start).Normalized();
-    const int cleave =
-        (*engine::Assets::LoadJson("Abilities Settings/Ability Templates/Death Shot Bullet"))["cleaveCount"]
-            .get<int>();
+    int cleave = 0;
+    const std::string bullet = "Abilities Settings/Ability Templates/Death Shot Bullet";
+    ASSERT_TRUE(engine::Assets::LoadData(bullet).value().Reader(bullet).Read("cleaveCount", cleave));
     ASSERT_LE(cleave, 6);
     std::vector<TestZombie*> inLine;
     for (int i = 0; i < cleave + 2; ++i)
@@ -227,8 +227,10 @@ struct BlastCase
 // The authored aim of an effect asset.
 engine::Vector2 ScreenPositionOf(const std::string& effect)
 {
-    const nlohmann::json json = *engine::Assets::LoadJson("Abilities Settings/Ability Effects/" + effect);
-    return {json["screenPosition"][0].get<float>(), json["screenPosition"][1].get<float>()};
+    const std::string path = "Abilities Settings/Ability Effects/" + effect;
+    std::vector<float> position;
+    engine::Assets::LoadData(path).value().Reader(path).Read("screenPosition", position);
+    return {position.at(0), position.at(1)};
 }
 
 class AbilityBlast : public AbilityBattle, public testing::WithParamInterface<BlastCase>

@@ -136,8 +136,7 @@ TEST_F(GameplayScene, TheSameLevelAlwaysLaysTheSameRoad)
     std::vector<std::string> first = LaidTiles();
     ASSERT_TRUE(Road().IsFinished());
 
-    engine::World::Reset();
-    game::Game::RegisterContent();
+    NewWorld();
     EnterLevelOne();
     HoldTheHorde();
     LeadTheSquad(16.0f);

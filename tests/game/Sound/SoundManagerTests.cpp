@@ -233,8 +233,8 @@ class EmbeddedSound : public testing::TestWithParam<ReadCase>
 TEST_P(EmbeddedSound, AnEmbeddedSoundReadsItsClipInEitherFormAndReportsABadOne)
 {
     engine::Log::Capture capture;
-    nlohmann::json record = nlohmann::json::parse(GetParam().json);
-    engine::AssetReader reader(record, "Abilities Settings/Test Ability");
+    const engine::AssetData record = engine::AssetData::Parse(GetParam().json).value();
+    engine::AssetReader reader = record.Reader("Abilities Settings/Test Ability");
     game::SFX sound;
     sound.clip = engine::AudioClip{"Before", 1.0f};
     ASSERT_TRUE(game::SFX::Read(reader, "sfx", sound));

@@ -260,16 +260,14 @@ TEST(UpgradeTable, TheCommittedRecordsAreExactlyWhatTheTableMakes)
                   upgrade_gen::RecordText(record.json))
             << record.path << " differs from the table: run the target regenerate_upgrades";
     }
-    std::string previousRoot = engine::Assets::Root();
-    engine::Assets::SetRoot(ROADSQUAD_ASSETS_DIR);
+    const engine::FolderAssetSource tree(ROADSQUAD_ASSETS_DIR);
     for (const std::string& folder : upgrade_gen::GeneratedFolders())
     {
-        for (const std::string& path : engine::Assets::List(folder, false))
+        for (const std::string& path : engine::Assets::List(tree, folder, false))
         {
             EXPECT_TRUE(made.contains(path)) << path << " is not made by the table";
         }
     }
-    engine::Assets::SetRoot(previousRoot);
 }
 
 TEST(UpgradeTable, AValueThatWouldReachZeroWithinTheLevelsIsAnErrorAndNothingIsMade)

@@ -30,8 +30,7 @@ protected:
     // Level 1 with three soldiers, played for `seconds`; what the battle state is at the end.
     std::vector<float> PlayLevelOne(bool presenting, float seconds)
     {
-        engine::World::Reset();
-        game::Game::RegisterContent();
+        NewWorld();
         engine::Application::SetPresenting(presenting);
         game::Game::Launch();
         RunFrames(120);

@@ -429,8 +429,9 @@ class PaletteColors : public testing::TestWithParam<ColorCase>
 
 TEST_P(PaletteColors, ReadAsArraysOrHexAndKeepTheDefaultOtherwise)
 {
-    const nlohmann::json json = nlohmann::json::parse(std::string(R"({"road": )") + GetParam().text + "}");
-    engine::AssetReader reader(json, "Visuals/Test");
+    const engine::AssetData json =
+        engine::AssetData::Parse(std::string(R"({"road": )") + GetParam().text + "}").value();
+    engine::AssetReader reader = json.Reader("Visuals/Test");
     engine::Color color{0.5f, 0.5f, 0.5f, 1.0f};
     EXPECT_EQ(game::LocationVisualSettings::ReadColor(reader, "road", color), GetParam().valid);
     EXPECT_NEAR(color.r, GetParam().expected.r, 1e-3f);
@@ -464,10 +465,10 @@ TEST_F(VisualsTest, EveryLocationHasItsPaletteAndAnUnknownOneGetsTheDefaults)
 TEST(LocationVisuals, ReportAnUnknownRoadsideThingAndABadCountByField)
 {
     engine::Log::Capture capture;
-    const nlohmann::json json = nlohmann::json::parse(
-        R"({"type": "LocationVisualSettings", "decorations": ["Tree", "Castle"], "decorationsPerSide": 40,
-            "carColors": ["#ff0000", 7]})");
-    engine::AssetReader reader(json, "Visuals/Broken");
+    const char* text = R"({"type": "LocationVisualSettings", "decorations": ["Tree", "Castle"],
+                           "decorationsPerSide": 40, "carColors": ["#ff0000", 7]})";
+    const engine::AssetData json = engine::AssetData::Parse(text).value();
+    engine::AssetReader reader = json.Reader("Visuals/Broken");
     game::LocationVisualSettings settings;
     settings.Read(reader);
     settings.Validate(reader);

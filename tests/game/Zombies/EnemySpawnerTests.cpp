@@ -130,10 +130,18 @@ INSTANTIATE_TEST_SUITE_P(
         PowerCase{"DifficultyAboveOneCountsAsOne", {40.0f}, 2.0f, 2.0f, 0.0f, 5.0f, 100.0f, 40.0f, 40.0f}),
     [](const ::testing::TestParamInfo<PowerCase>& powerCase) { return powerCase.param.name; });
 
+struct SpawnCount
+{
+    int heard = 0;
+    void Spawned() { ++heard; }
+};
+
 TEST_F(EnemySpawning, EachTickSpendsWhileTheRestExceedsTheCostOfTheZombieJustPlaced)
 {
     Prepare({40.0f}, 10.0f, 15.0f, 10.0f);
     game::EnemySpawner* spawner = MakeSpawner(0.5f, 0.5f);
+    SpawnCount spawns;
+    game::EnemySpawner::onSpawn().Add<&SpawnCount::Spawned>(&spawns);
     RunFrames(55);
     EXPECT_EQ(Spawned(), 0u) << "the first tick comes after a second";
 
@@ -146,6 +154,7 @@ TEST_F(EnemySpawning, EachTickSpendsWhileTheRestExceedsTheCostOfTheZombieJustPla
     RunOneTick(); // 25: two, 15 then 5
     EXPECT_EQ(Spawned(), 4u);
     EXPECT_FLOAT_EQ(spawner->SpawnBudget(), 5.0f);
+    EXPECT_EQ(spawns.heard, 4) << "every placed zombie is announced once";
 
     for (const game::EnemyHandle& zombie : game::EnemyManager::EnemySpawned())
     {

@@ -141,6 +141,31 @@ TEST_F(ZombieLife, DyingPaysTheBountyOnceLeavesTheHordeAndReturnsToThePoolTwoSec
         << "each life pays once";
 }
 
+struct DeathCount
+{
+    int heard = 0;
+    void Died() { ++heard; }
+};
+
+TEST_F(ZombieLife, EveryDeathIsAnnouncedToTheWorldOnceHitsOnTheBodyAreNot)
+{
+    WriteZombie({20.0f, 0.0f});
+    Launch();
+    game::Zombie* first = SpawnZombie({0.0f, 0.0f, 10.0f});
+    game::Zombie* second = SpawnZombie({2.0f, 0.0f, 10.0f});
+    RunFrames(1);
+    DeathCount deaths;
+    game::Zombie::onAnyDie().Add<&DeathCount::Died>(&deaths);
+
+    first->Damage(5.0f);
+    EXPECT_EQ(deaths.heard, 0);
+    first->Damage(100.0f);
+    first->Damage(100.0f);
+    second->Damage(100.0f);
+
+    EXPECT_EQ(deaths.heard, 2);
+}
+
 TEST_F(ZombieLife, ABlowThatKillsItsTargetTurnsItToTheNearestRemainingUnitAndWithNoneItHasNoTarget)
 {
     WriteZombie({20.0f, 0.0f}, {7.0f, 0.0f});

@@ -8,28 +8,28 @@ namespace game
 void GameCurrencySettings::Read(engine::AssetReader& reader)
 {
     currencyDisplaySettings.clear();
-    const nlohmann::json* entries = reader.Array("currencyDisplaySettings");
+    const std::optional<engine::AssetReader> entries = reader.Array("currencyDisplaySettings");
     if (!entries)
     {
         return;
     }
-    for (std::size_t i = 0; i < entries->size(); ++i)
+    for (std::size_t i = 0; i < entries->Size(); ++i)
     {
-        const nlohmann::json& entry = (*entries)[i];
+        const engine::AssetReader entry = entries->Item(i);
         std::string field = fmt::format("currencyDisplaySettings[{}]", i);
-        if (!entry.is_object() || !entry.contains("amount") || !entry["amount"].is_number() ||
-            (entry.contains("suffix") && !entry["suffix"].is_string()))
+        if (entry.KindOf("amount") != engine::AssetKind::Number ||
+            (entry.Has("suffix") && entry.KindOf("suffix") != engine::AssetKind::Text))
         {
             reader.Error(field, "should be {\"suffix\": text, \"amount\": number}; entry left out");
             continue;
         }
         CurrencyDisplaySettings settings;
-        settings.amount = entry["amount"].get<float>();
-        settings.suffix = entry.value("suffix", std::string());
+        entry.Read("amount", settings.amount);
+        entry.Read("suffix", settings.suffix, false);
         if (!std::isfinite(settings.amount) || settings.amount <= 0.0f)
         {
             reader.Error(field + ".amount", fmt::format("must be a positive float but is {}; entry left out",
-                                                        entry["amount"].dump()));
+                                                        entry.Field("amount")->Dump()));
             continue;
         }
         if (!currencyDisplaySettings.empty() && settings.amount <= currencyDisplaySettings.back().amount)

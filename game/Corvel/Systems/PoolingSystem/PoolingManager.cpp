@@ -85,15 +85,14 @@ void ResetPool(const engine::Scene&)
     InitializePool();
 }
 
-void PooledObjectSettingsRead(const engine::AssetReader& reader, const nlohmann::json& item, std::size_t index,
-                              PooledObjectSettings& out)
+void PooledObjectSettingsRead(const engine::AssetReader& reader, const engine::AssetReader& entry,
+                              std::size_t index, PooledObjectSettings& out)
 {
-    if (!item.is_object())
+    if (entry.Kind() != engine::AssetKind::Object)
     {
         reader.Error("objectsToPool[" + std::to_string(index) + "]", "should be an object; the entry is skipped");
         return;
     }
-    engine::AssetReader entry(item, std::string(reader.Path()) + " objectsToPool[" + std::to_string(index) + "]");
     entry.Read("objectToPool", out.objectToPool);
     entry.Read("minimumPooledAmount", out.minimumPooledAmount);
     if (out.minimumPooledAmount < 0)
@@ -107,15 +106,15 @@ void PooledObjectSettingsRead(const engine::AssetReader& reader, const nlohmann:
 
 void PoolingSettings::Read(engine::AssetReader& reader)
 {
-    const nlohmann::json* list = reader.Array("objectsToPool");
+    const std::optional<engine::AssetReader> list = reader.Array("objectsToPool");
     if (!list)
     {
         return;
     }
-    for (std::size_t i = 0; i < list->size(); ++i)
+    for (std::size_t i = 0; i < list->Size(); ++i)
     {
         PooledObjectSettings entry;
-        PooledObjectSettingsRead(reader, (*list)[i], i, entry);
+        PooledObjectSettingsRead(reader, list->Item(i), i, entry);
         objectsToPool.push_back(std::move(entry));
     }
 }

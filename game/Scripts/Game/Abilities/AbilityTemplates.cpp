@@ -29,7 +29,6 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <string>
 
 namespace game
@@ -45,8 +44,8 @@ class AbilityTemplateSettings final : public engine::Asset
 {
 public:
     static constexpr const char* TypeName = "AbilityTemplateSettings";
-    nlohmann::json data;
-    void Read(engine::AssetReader& reader) override { data = reader.Json(); }
+    engine::AssetData data;
+    void Read(engine::AssetReader& reader) override { data = reader.Keep(); }
 };
 
 std::string NameOf(const std::string& path)
@@ -105,12 +104,12 @@ engine::ParticleSystem* AddParticles(engine::GameObject& object, const engine::A
 engine::ParticleSystem* AddChildParticles(engine::GameObject& parent, const engine::AssetReader& reader,
                                           std::string_view field, std::string name)
 {
-    const nlohmann::json* nested = reader.Object(field, false);
+    const std::optional<engine::AssetReader> nested = reader.Object(field, false);
     if (!nested)
     {
         return nullptr;
     }
-    engine::AssetReader nestedReader(*nested, fmt::format("{}: {}", reader.Path(), field));
+    const engine::AssetReader& nestedReader = *nested;
     engine::GameObject* child = engine::GameObject::Create(std::move(name), &parent.transform);
     nestedReader.Read("offset", child->transform.localPosition, false);
     return AddParticles(*child, nestedReader);
@@ -258,7 +257,7 @@ engine::GameObject* Build(const std::string& path)
     {
         return nullptr;
     }
-    engine::AssetReader reader(settings->data, path);
+    const engine::AssetReader reader = settings->data.Reader(path);
     std::string kind;
     reader.Read("kind", kind);
     engine::GameObject* object = engine::GameObject::Create(NameOf(path));

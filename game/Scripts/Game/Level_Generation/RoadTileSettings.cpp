@@ -11,29 +11,41 @@ namespace
 {
 
 // A [x, y, z] array of numbers.
-bool ToVector(const nlohmann::json& json, engine::Vector3& out)
+bool ToVector(const engine::AssetReader& value, engine::Vector3& out)
 {
-    if (!json.is_array() || json.size() != 3 ||
-        !std::all_of(json.begin(), json.end(), [](const nlohmann::json& value) { return value.is_number(); }))
+    if (value.Size() != 3)
     {
         return false;
     }
-    out = {json[0].get<float>(), json[1].get<float>(), json[2].get<float>()};
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        if (value.Item(i).Kind() != engine::AssetKind::Number)
+        {
+            return false;
+        }
+    }
+    out = {value.Item(0).AsFloat(), value.Item(1).AsFloat(), value.Item(2).AsFloat()};
     return true;
 }
 
-bool ReadVector(const engine::AssetReader& reader, const nlohmann::json& object, const std::string& field,
-                engine::Vector3& out)
+bool ToVector(const engine::AssetReader& object, std::string_view field, engine::Vector3& out)
 {
-    if (!object.is_object() || !object.contains(field))
+    const std::optional<engine::AssetReader> value = object.Field(field);
+    return value && ToVector(*value, out);
+}
+
+bool ReadVector(const engine::AssetReader& reader, const std::string& field, engine::Vector3& out)
+{
+    const std::optional<engine::AssetReader> value = reader.Field(field);
+    if (!value)
     {
         reader.Error(field, "is missing; it should be an array of three numbers [x, y, z]");
         return false;
     }
-    if (!ToVector(object[field], out))
+    if (!ToVector(*value, out))
     {
-        reader.Error(field, fmt::format("should be an array of three numbers [x, y, z] but is {}",
-                                        object[field].dump()));
+        reader.Error(field,
+                     fmt::format("should be an array of three numbers [x, y, z] but is {}", value->Dump()));
         return false;
     }
     return true;
@@ -75,22 +87,22 @@ void RoadTileSettings::Read(engine::AssetReader& reader)
     reader.Read("tileLength", tileLength);
     reader.Read("roadWidth", roadWidth);
     reader.Read("groundThickness", groundThickness);
-    ReadVector(reader, reader.Json(), "coverSize", coverSize);
-    ReadVector(reader, reader.Json(), "gatesCenter", gatesCenter);
-    ReadVector(reader, reader.Json(), "gatesSize", gatesSize);
+    ReadVector(reader, "coverSize", coverSize);
+    ReadVector(reader, "gatesCenter", gatesCenter);
+    ReadVector(reader, "gatesSize", gatesSize);
 
-    const nlohmann::json* list = reader.Array("tiles");
+    const std::optional<engine::AssetReader> list = reader.Array("tiles");
     if (!list)
     {
         return;
     }
-    for (std::size_t i = 0; i < list->size(); ++i)
+    for (std::size_t i = 0; i < list->Size(); ++i)
     {
-        const nlohmann::json& json = (*list)[i];
         const std::string field = fmt::format("tiles[{}]", i);
-        engine::AssetReader tileReader(json, reader.Path());
+        const engine::AssetReader tileReader = list->Item(i);
         Layout tile;
-        if (!json.is_object() || !tileReader.Read("path", tile.path) || tile.path.empty())
+        if (tileReader.Kind() != engine::AssetKind::Object || !tileReader.Read("path", tile.path) ||
+            tile.path.empty())
         {
             reader.Error(field, "needs a template path \"path\"; the entry is left out");
             continue;
@@ -100,12 +112,12 @@ void RoadTileSettings::Read(engine::AssetReader& reader)
             reader.Error(field, fmt::format("repeats \"{}\"; the first entry is kept", tile.path));
             continue;
         }
-        if (const nlohmann::json* covers = tileReader.Array("covers", false))
+        if (const std::optional<engine::AssetReader> covers = tileReader.Array("covers", false))
         {
-            for (std::size_t c = 0; c < covers->size(); ++c)
+            for (std::size_t c = 0; c < covers->Size(); ++c)
             {
                 engine::Vector3 position;
-                if (ToVector((*covers)[c], position))
+                if (ToVector(covers->Item(c), position))
                 {
                     tile.covers.push_back(position);
                 }
@@ -116,16 +128,14 @@ void RoadTileSettings::Read(engine::AssetReader& reader)
                 }
             }
         }
-        if (const nlohmann::json* props = tileReader.Array("props", false))
+        if (const std::optional<engine::AssetReader> props = tileReader.Array("props", false))
         {
-            for (std::size_t p = 0; p < props->size(); ++p)
+            for (std::size_t p = 0; p < props->Size(); ++p)
             {
-                const nlohmann::json& propJson = (*props)[p];
-                const engine::AssetReader propReader(propJson, reader.Path());
+                const engine::AssetReader propReader = props->Item(p);
                 Prop prop;
-                if (!propJson.is_object() || !propReader.Read("name", prop.name) ||
-                    !propJson.contains("center") || !ToVector(propJson["center"], prop.center) ||
-                    !propJson.contains("size") || !ToVector(propJson["size"], prop.size))
+                if (propReader.Kind() != engine::AssetKind::Object || !propReader.Read("name", prop.name) ||
+                    !ToVector(propReader, "center", prop.center) || !ToVector(propReader, "size", prop.size))
                 {
                     reader.Error(fmt::format("{}.props[{}]", field, p),
                                  "needs \"name\", \"center\" and \"size\"; the prop is left out");

@@ -50,13 +50,12 @@ bool SFX::ReadPitch(const engine::AssetReader& reader, std::string_view field, f
 
 bool SFX::Read(const engine::AssetReader& reader, std::string_view field, SFX& out, bool required)
 {
-    const nlohmann::json* embedded = reader.Object(field, required);
+    const std::optional<engine::AssetReader> embedded = reader.Object(field, required);
     if (!embedded)
     {
         return false;
     }
-    engine::AssetReader nested(*embedded, fmt::format("{}: {}", reader.Path(), field));
-    out.Read(nested);
+    out.Read(*embedded);
     return true;
 }
 

@@ -32,20 +32,21 @@ bool ParseHex(const std::string& text, engine::Color& out)
     return true;
 }
 
-bool ParseArray(const nlohmann::json& json, engine::Color& out)
+bool ParseArray(const engine::AssetReader& value, engine::Color& out)
 {
-    if (!json.is_array() || json.size() < 3 || json.size() > 4)
+    if (value.Kind() != engine::AssetKind::Array || value.Size() < 3 || value.Size() > 4)
     {
         return false;
     }
     float channels[4] = {0.0f, 0.0f, 0.0f, 1.0f};
-    for (std::size_t i = 0; i < json.size(); ++i)
+    for (std::size_t i = 0; i < value.Size(); ++i)
     {
-        if (!json[i].is_number())
+        const engine::AssetReader item = value.Item(i);
+        if (item.Kind() != engine::AssetKind::Number)
         {
             return false;
         }
-        const float channel = json[i].get<float>();
+        const float channel = item.AsFloat();
         if (!(channel >= 0.0f && channel <= 1.0f))
         {
             return false;
@@ -56,9 +57,9 @@ bool ParseArray(const nlohmann::json& json, engine::Color& out)
     return true;
 }
 
-bool ParseColor(const nlohmann::json& json, engine::Color& out)
+bool ParseColor(const engine::AssetReader& value, engine::Color& out)
 {
-    return json.is_string() ? ParseHex(json.get<std::string>(), out) : ParseArray(json, out);
+    return value.Kind() == engine::AssetKind::Text ? ParseHex(value.AsText(), out) : ParseArray(value, out);
 }
 
 } // namespace
@@ -71,7 +72,7 @@ bool LocationVisualSettings::ReadColor(const engine::AssetReader& reader, std::s
         return false;
     }
     engine::Color parsed;
-    if (!ParseColor(reader.Json()[std::string(field)], parsed))
+    if (!ParseColor(*reader.Field(field), parsed))
     {
         reader.Error(field, "is not a colour ([r, g, b] with channels in 0..1, or \"#rrggbb\"); kept the default");
         return false;
@@ -111,13 +112,13 @@ void LocationVisualSettings::Read(engine::AssetReader& reader)
     {
         ReadColor(reader, field, *color);
     }
-    if (const nlohmann::json* cars = reader.Array("carColors", false))
+    if (const std::optional<engine::AssetReader> cars = reader.Array("carColors", false))
     {
         std::vector<engine::Color> read;
-        for (const nlohmann::json& entry : *cars)
+        for (std::size_t i = 0; i < cars->Size(); ++i)
         {
             engine::Color color;
-            if (ParseColor(entry, color))
+            if (ParseColor(cars->Item(i), color))
             {
                 read.push_back(color);
             }

@@ -22,7 +22,6 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <mutex>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -38,8 +37,8 @@ constexpr std::string_view LogTag = "Weapons";
 class TemplateSettings : public engine::Asset
 {
 public:
-    nlohmann::json data;
-    void Read(engine::AssetReader& reader) override { data = reader.Json(); }
+    engine::AssetData data;
+    void Read(engine::AssetReader& reader) override { data = reader.Keep(); }
 };
 class WeaponSettings final : public TemplateSettings
 {
@@ -58,7 +57,7 @@ public:
 };
 
 // Loaded once per world by the asset loader and kept there.
-template <class T> const nlohmann::json* CachedJson(std::string_view path)
+template <class T> const engine::AssetData* CachedData(std::string_view path)
 {
     const T* settings = engine::Assets::Load<T>(path);
     return settings ? &settings->data : nullptr;
@@ -95,12 +94,12 @@ void ReadProjectile(Projectile& projectile, const engine::AssetReader& reader)
 
 engine::GameObject* BuildProjectile(const std::string& path)
 {
-    const nlohmann::json* json = CachedJson<ProjectileSettings>(path);
-    if (!json)
+    const engine::AssetData* data = CachedData<ProjectileSettings>(path);
+    if (!data)
     {
         return nullptr;
     }
-    engine::AssetReader reader(*json, path);
+    const engine::AssetReader reader = data->Reader(path);
     const std::string type = TypeOf(reader);
     engine::GameObject* object = engine::GameObject::Create(path.substr(path.rfind('/') + 1));
     float lifeTime = 0.0f;
@@ -154,12 +153,12 @@ engine::GameObject* BuildProjectile(const std::string& path)
 
 engine::GameObject* BuildEffect(const std::string& path)
 {
-    const nlohmann::json* json = CachedJson<EffectSettings>(path);
-    if (!json)
+    const engine::AssetData* data = CachedData<EffectSettings>(path);
+    if (!data)
     {
         return nullptr;
     }
-    engine::AssetReader reader(*json, path);
+    const engine::AssetReader reader = data->Reader(path);
     engine::GameObject* object = engine::GameObject::Create(path.substr(path.rfind('/') + 1));
     auto* particles = object->AddComponent<engine::ParticleSystem>();
     reader.Read("duration", particles->duration, false);
@@ -209,12 +208,12 @@ engine::GameObject* BuildEffect(const std::string& path)
 
 engine::GameObject* BuildWeapon(const std::string& path)
 {
-    const nlohmann::json* json = CachedJson<WeaponSettings>(path);
-    if (!json)
+    const engine::AssetData* data = CachedData<WeaponSettings>(path);
+    if (!data)
     {
         return nullptr;
     }
-    engine::AssetReader reader(*json, path);
+    const engine::AssetReader reader = data->Reader(path);
     const std::string type = TypeOf(reader);
     engine::GameObject* object = engine::GameObject::Create(path.substr(path.rfind('/') + 1));
     engine::GameObject* muzzle = engine::GameObject::Create("Muzzle", &object->transform);
@@ -287,13 +286,13 @@ void WeaponTemplates::Register()
 
 int WeaponTemplates::ShotCount(std::string_view weaponTemplatePath)
 {
-    const nlohmann::json* json = CachedJson<WeaponSettings>(weaponTemplatePath);
+    const engine::AssetData* data = CachedData<WeaponSettings>(weaponTemplatePath);
     int shotCount = 1;
-    if (!json)
+    if (!data)
     {
         return shotCount;
     }
-    engine::AssetReader reader(*json, weaponTemplatePath);
+    const engine::AssetReader reader = data->Reader(weaponTemplatePath);
     reader.Read("shotCount", shotCount);
     return shotCount;
 }

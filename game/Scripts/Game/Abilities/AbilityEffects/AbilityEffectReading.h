@@ -13,17 +13,18 @@ namespace game
 // A view point written as [x, y]; a missing field keeps `out`, a malformed one is reported.
 inline bool ReadViewPoint(const engine::AssetReader& reader, std::string_view field, engine::Vector2& out)
 {
-    const nlohmann::json* value = reader.Array(field, false);
+    const std::optional<engine::AssetReader> value = reader.Array(field, false);
     if (!value)
     {
         return false;
     }
-    if (value->size() != 2 || !(*value)[0].is_number() || !(*value)[1].is_number())
+    if (value->Size() != 2 || value->Item(0).Kind() != engine::AssetKind::Number ||
+        value->Item(1).Kind() != engine::AssetKind::Number)
     {
         reader.Error(field, "must be a view point [x, y]; keeping the default");
         return false;
     }
-    out = {(*value)[0].get<float>(), (*value)[1].get<float>()};
+    out = {value->Item(0).AsFloat(), value->Item(1).AsFloat()};
     return true;
 }
 

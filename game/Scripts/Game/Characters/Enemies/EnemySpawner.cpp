@@ -15,7 +15,7 @@
 #include "Scripts/Helpers/ProbabilityUtility.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "Simulation/BattleSimulation.h"
+#include "engine/core/World.h"
 
 #include <algorithm>
 
@@ -46,7 +46,17 @@ Character* FindCharacter(engine::GameObject& object)
     }
     return nullptr;
 }
+
+struct SpawnerNotifications
+{
+    engine::Event<> spawn;
+};
 } // namespace
+
+engine::Event<>& EnemySpawner::onSpawn()
+{
+    return engine::WorldState<SpawnerNotifications>::Get().spawn;
+}
 
 void EnemySpawner::Awake()
 {
@@ -173,7 +183,7 @@ void EnemySpawner::Spend()
         const engine::Vector2 offset = engine::Random::Shared().InsideUnitCircle() * spawnRadius;
         object->transform.SetPosition(OnTheRoad(SpawnPoint() + engine::Vector3{offset.x, 0.0f, offset.y}));
         EnemyManager::AddEnemySpawned(dynamic_cast<IEnemy*>(zombie));
-        BattleSimulation::RecordSpawn();
+        onSpawn().Invoke();
         zombie->UpdateStats(enemyLevel);
         zombie->ReInit();
         object->SetActive(true);

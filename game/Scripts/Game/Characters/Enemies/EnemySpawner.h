@@ -15,6 +15,7 @@
 
 #include "engine/assets/Curve.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
@@ -49,6 +50,10 @@ public:
     float LevelPower() const { return teamDPS; }
     // The spawn budget left after the last tick (health points).
     float SpawnBudget() const { return totalUnitsDPS; }
+
+    // Raised for every zombie a spawner of this world places, once it is registered as placed and
+    // before it is revived and shown.
+    static engine::Event<>& onSpawn();
 
     // Stops the spawning for good.
     void HandleGatesReached();

@@ -9,12 +9,25 @@
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/World.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
-#include "Simulation/BattleSimulation.h"
 
 namespace game
 {
+
+namespace
+{
+struct ZombieNotifications
+{
+    engine::Event<> anyDie;
+};
+} // namespace
+
+engine::Event<>& Zombie::onAnyDie()
+{
+    return engine::WorldState<ZombieNotifications>::Get().anyDie;
+}
 
 int Zombie::ForwardSpeedParameter()
 {
@@ -170,7 +183,7 @@ void Zombie::Die()
         model->SetInteger(DeathIndexParameter(), engine::Random::Shared().Range(0, 2));
     }
     SetState<DieState>();
-    BattleSimulation::RecordKill();
+    onAnyDie().Invoke();
     // The zombie leaves the enemy lists before anyone hears of its death: units retarget among the
     // rest, and the level may be declared cleared first.
     EnemyManager::RemoveEnemy(this);

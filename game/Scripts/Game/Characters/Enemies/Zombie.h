@@ -70,6 +70,10 @@ public:
     // Seconds of real time from death until the object is handed back to its pool.
     static constexpr float ReturnToPoolDelay = 2.0f;
 
+    // Raised whenever a zombie of this world dies, as its death begins: before it leaves the enemy
+    // lists and before its own onDie.
+    static engine::Event<>& onAnyDie();
+
 protected:
     void InitStateDictionary() override;
     void Awake() override;

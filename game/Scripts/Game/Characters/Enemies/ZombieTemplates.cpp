@@ -2,9 +2,9 @@
 
 #include "Scripts/Game/Characters/CharacterBody.h"
 
-#include "Corvel/Systems/CurrencySystem/RewardForKill.h"
 #include "Generated/LayerIds.h"
 #include "Generated/TagIds.h"
+#include "Scripts/Game/Characters/Enemies/RewardForKill.h"
 #include "Scripts/Game/Characters/Enemies/Zombie.h"
 #include "Scripts/Game/Characters/Enemies/ZombieSettings.h"
 #include "Scripts/Game/Visuals/Visuals.h"

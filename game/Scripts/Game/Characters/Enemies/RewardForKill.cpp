@@ -1,4 +1,4 @@
-#include "Corvel/Systems/CurrencySystem/RewardForKill.h"
+#include "Scripts/Game/Characters/Enemies/RewardForKill.h"
 
 #include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
 #include "Scripts/Game/Characters/IEnemy.h"
