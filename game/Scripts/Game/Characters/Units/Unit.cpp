@@ -155,6 +155,8 @@ void Unit::Init(game::UnitSettings* unitSettings, bool preview)
     }
     else
     {
+        // A second set-up must not free the preview state that is still current.
+        std::unique_ptr<UnitPreviewState> left = std::move(previewState);
         previewState = std::make_unique<UnitPreviewState>(*this);
         SetState(previewState.get());
         PushWeaponStats();
@@ -350,6 +352,9 @@ void Unit::HandleLevelCleared()
     {
         return;
     }
+    // Heard again while running through the gates (gates reached again with nothing left to wait
+    // for), the unit switches to a fresh run; the one it leaves is current until the switch is done.
+    std::unique_ptr<RunThroughGatesState> left = std::move(gatesState);
     gatesState = std::make_unique<RunThroughGatesState>(*this);
     StateMachineController::SetState(gatesState.get());
     StopListeningToBattle();
