@@ -25,12 +25,13 @@ void PublishWithListeners(benchmark::State& state)
 {
     engine::World::Reset();
     std::vector<Listener> listeners(static_cast<std::size_t>(state.range(0)));
+    std::vector<engine::Subscription> handles;
     for (Listener& listener : listeners)
     {
-        game::PubSubManager::RegisterListener<game::CameraIsActiveEvent>(
-            game::ParameterizedAction<game::CameraIsActiveEvent>::Bind<&Listener::OnPayload>(&listener));
-        game::PubSubManager::RegisterListener<game::CameraIsActiveEvent>(
-            game::Action::Bind<&Listener::OnPlain>(&listener));
+        handles.push_back(game::PubSubManager::RegisterListener<game::CameraIsActiveEvent>(
+            game::ParameterizedAction<game::CameraIsActiveEvent>::Bind<&Listener::OnPayload>(&listener)));
+        handles.push_back(game::PubSubManager::RegisterListener<game::CameraIsActiveEvent>(
+            game::Action::Bind<&Listener::OnPlain>(&listener)));
     }
     long long before = bench_support::AllocationCount();
     long long publishes = 0;

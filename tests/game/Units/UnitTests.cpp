@@ -150,7 +150,7 @@ TEST_F(UnitDecisions, AZombieInMeleeReachTakesOneBlowOfTheUnitsMeleeDamageEveryI
     Unit* unit = MakeUnit({0, 0, 0});
     game::Zombie* zombie = SpawnZombie({0, 0, 1});
     Hits hits;
-    zombie->onTakeDamage.Add<&Hits::HandleTakeDamage>(&hits);
+    engine::Subscription hitting = zombie->onTakeDamage.Add<&Hits::HandleTakeDamage>(&hits);
     for (int frame = 0; frame < 30 && !IsIn<game::MeleeFightState>(*unit); ++frame)
     {
         RunFrames(1);

@@ -18,6 +18,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Subscription.h"
 
 #include <string>
 
@@ -74,6 +75,8 @@ private:
     float teamPower = 0.0f;
     bool stopped = false;
     engine::RoutineHandle spawnRoutine;
+    engine::Subscription gatesReached;
+    engine::Subscription allUnitsDead;
 };
 
 } // namespace game
