@@ -30,6 +30,7 @@ void RiflesInSteadyState(benchmark::State& state)
     auto* dummy = bench_support::FreshWorldWithTarget({0, 0.5f, 8});
     engine::GameObject* target = &dummy->GetGameObject();
     std::vector<game::Weapon*> rifles;
+    std::vector<engine::Subscription> counted;
     int shots = 0;
     struct Counter
     {
@@ -43,7 +44,7 @@ void RiflesInSteadyState(benchmark::State& state)
         auto* rifle = object->GetComponent<game::Weapon>();
         rifle->UpdateWeaponCharacteristics(1.0f, 0.1f, 0.5f, 2.0f);
         rifle->SetTarget(dummy);
-        rifle->onFire.Add<&Counter::HandleFire>(&counter);
+        counted.push_back(rifle->onFire.Add<&Counter::HandleFire>(&counter));
         rifle->FireTrigger(true);
         rifles.push_back(rifle);
     }

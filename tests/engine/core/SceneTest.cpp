@@ -75,8 +75,9 @@ TEST_F(Scenes, LoadSceneAsyncReplacesTheSceneAtTheNextFrameBoundary)
 TEST_F(Scenes, NotificationsComeAfterTheOldObjectsAreGoneAndEveryNewObjectWakesBeforeAnyStart)
 {
     SceneWatcher watcher;
-    SceneManager::SceneUnloaded().Add<&SceneWatcher::HandleUnloaded>(&watcher);
-    SceneManager::SceneLoaded().Add<&SceneWatcher::HandleLoaded>(&watcher);
+    engine::Subscription unloaded =
+        SceneManager::SceneUnloaded().Add<&SceneWatcher::HandleUnloaded>(&watcher);
+    engine::Subscription loaded = SceneManager::SceneLoaded().Add<&SceneWatcher::HandleLoaded>(&watcher);
     RunFrames(1);
     JournalEntries().clear();
 

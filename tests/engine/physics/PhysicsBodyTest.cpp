@@ -242,7 +242,7 @@ TEST_F(PhysicsBodies, TheStepCallbackRunsOncePerFixedStepBeforeTheSimulationAdva
     Rigidbody* ball = MakeBall("Ball", {0, 0, 0});
     ball->useGravity = false;
     Steering steering{ball};
-    Physics::OnStep().Add<&Steering::OnStep>(&steering);
+    engine::Subscription stepping = Physics::OnStep().Add<&Steering::OnStep>(&steering);
     engine::Time::SetFixedDeltaTime(FrameStep / 2.0f);
 
     RunFrames(30);
@@ -250,7 +250,6 @@ TEST_F(PhysicsBodies, TheStepCallbackRunsOncePerFixedStepBeforeTheSimulationAdva
     EXPECT_EQ(steering.steps, 60);
     // Steered in every step, the first included: 60 steps of 1/120 s at 3 units per second.
     EXPECT_NEAR(ball->GetTransform().Position().x, 1.5f, 1e-4f);
-    Physics::OnStep().Remove<&Steering::OnStep>(&steering);
 }
 
 TEST_F(PhysicsBodies, LayersThatIgnoreEachOtherLetABallFallThroughTheGround)

@@ -59,8 +59,8 @@ TEST_P(CharacterDamage, TakesHealthCountsOnlyWhatItAbsorbedAndDiesOnce)
     TestZombie* zombie = MakeTestZombie("Zombie", {0, 0, 0}, damage.health);
     Counter hits;
     Counter deaths;
-    zombie->onTakeDamage.Add<&Counter::Count>(&hits);
-    zombie->onDie().Add<&Counter::Count>(&deaths);
+    engine::Subscription hitting = zombie->onTakeDamage.Add<&Counter::Count>(&hits);
+    engine::Subscription dying = zombie->onDie().Add<&Counter::Count>(&deaths);
 
     for (float hit : damage.hits)
     {

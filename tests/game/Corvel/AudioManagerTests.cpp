@@ -71,7 +71,7 @@ TEST_F(AudioManagerTest, MutingWhileMusicPlaysSilencesBothSourcesAndTheTrackRuns
 {
     AudioManager::Initialize();
     Counter changes;
-    AudioManager::OnAudioStateChange().Add<&Counter::Count>(&changes);
+    engine::Subscription changing = AudioManager::OnAudioStateChange().Add<&Counter::Count>(&changes);
     AudioManager::PlayMusic(Theme, 0.5f);
     Seconds(1.0f);
     ASSERT_FLOAT_EQ(Active().volume, 0.25f);
@@ -277,7 +277,8 @@ TEST_F(AudioManagerTest, VibrationsPlayOnlyWhileTheSavedSwitchIsOn)
     EXPECT_EQ(engine::Haptics::PlayedCount(), 0);
 
     Counter changes;
-    game::VibrationManager::OnVibrationStateChange().Add<&Counter::Count>(&changes);
+    engine::Subscription changing =
+        game::VibrationManager::OnVibrationStateChange().Add<&Counter::Count>(&changes);
     game::VibrationManager::SetCanVibrate(true);
     EXPECT_EQ(changes.calls, 1);
     EXPECT_TRUE(game::SaveManager::Load<bool>("TMP_V", false));

@@ -54,11 +54,14 @@ struct ListChanges
 class CoverTest : public testing_support::WorldFixture
 {
 protected:
+    std::vector<engine::Subscription> subscriptions;
+
     void SetUp() override
     {
         WorldFixture::SetUp();
         CoverManager::Initialize();
-        CoverManager::onCoverListChange().Add<&ListChanges::HandleCoverListChange>(&changes);
+        subscriptions.push_back(
+            CoverManager::onCoverListChange().Add<&ListChanges::HandleCoverListChange>(&changes));
     }
 
     // A cover spot with its trigger volume at z, optionally on a tile.
@@ -138,8 +141,10 @@ TEST_F(CoverTest, ACoverLeavingTheAreaIsInvalidatedWhileStillListedAndRemovedBef
     ASSERT_THAT(Listed(), testing::ElementsAre(cover, staying));
 
     LeaveWitness witness{cover, {}};
-    cover->onCoverInvalid.Add<&LeaveWitness::HandleCoverInvalid>(&witness);
-    CoverManager::onCoverListChange().Add<&LeaveWitness::HandleCoverListChange>(&witness);
+    engine::Subscription invalidWitness =
+        cover->onCoverInvalid.Add<&LeaveWitness::HandleCoverInvalid>(&witness);
+    engine::Subscription changeWitness =
+        CoverManager::onCoverListChange().Add<&LeaveWitness::HandleCoverListChange>(&witness);
     MoveTo(area, 30);
     EXPECT_THAT(witness.seen, testing::ElementsAre("invalid while listed", "change after removal"));
     EXPECT_THAT(Listed(), testing::ElementsAre(staying));
@@ -153,7 +158,8 @@ TEST_F(CoverTest, ACoverRemovedWithItsTileInsideTheAreaLeavesTheList)
     RunFrames(1);
     ASSERT_THAT(Listed(), testing::ElementsAre(cover));
     LeaveWitness witness{cover, {}};
-    cover->onCoverInvalid.Add<&LeaveWitness::HandleCoverInvalid>(&witness);
+    engine::Subscription invalidWitness =
+        cover->onCoverInvalid.Add<&LeaveWitness::HandleCoverInvalid>(&witness);
 
     engine::World::Destroy(tile);
     RunFrames(1);
@@ -260,7 +266,8 @@ TEST_F(CoverTest, AListenerAskingForACoverDuringAHandOutGetsAnotherOneBeforeTheC
     }
     changes.count = 0;
     EagerUnit other;
-    CoverManager::onCoverListChange().Add<&EagerUnit::HandleCoverListChange>(&other);
+    engine::Subscription eager =
+        CoverManager::onCoverListChange().Add<&EagerUnit::HandleCoverListChange>(&other);
 
     Cover* mine = CoverManager::GetCover();
     ASSERT_NE(mine, nullptr);

@@ -31,6 +31,8 @@ struct ChangeCounter
 class ZombieDetectorTest : public testing_support::WorldFixture
 {
 protected:
+    std::vector<engine::Subscription> subscriptions;
+
     // A detector sphere of radius 2 at `position`, as units carry them, with its change counter.
     ZombieDetector* MakeDetector(Vector3 position, ChangeCounter& counter)
     {
@@ -41,7 +43,7 @@ protected:
         volume->isTrigger = true;
         volume->radius = 2.0f;
         auto* detector = object->AddComponent<ZombieDetector>();
-        detector->onEnemyListChanged.Add<&ChangeCounter::HandleChange>(&counter);
+        subscriptions.push_back(detector->onEnemyListChanged.Add<&ChangeCounter::HandleChange>(&counter));
         return detector;
     }
 

@@ -33,11 +33,12 @@ class Currency : public testing_support::GameFixture
 {
 protected:
     ChangeLog log;
+    engine::Subscription changes;
 
     void SetUp() override
     {
         GameFixture::SetUp();
-        GameCurrencyManager::OnGameCurrencyChange().Add<&ChangeLog::OnChange>(&log);
+        changes = GameCurrencyManager::OnGameCurrencyChange().Add<&ChangeLog::OnChange>(&log);
     }
 
     // A launched currency holding `amount` (restored from the save), with nothing logged yet.

@@ -150,7 +150,7 @@ TEST_F(Campaign, CompletingTheLastLevelOfALocationCompletesItAndOpensTheNextLoca
 {
     Launch();
     Counter announced;
-    Sniper()->onUnlocked.Add<&Counter::Count>(&announced);
+    engine::Subscription announcing = Sniper()->onUnlocked.Add<&Counter::Count>(&announced);
 
     Park1()->CompleteLevel();
     EXPECT_EQ(Park1()->GetLevelState(), LevelState::Completed);

@@ -43,6 +43,7 @@ class Battle : public testing_support::BattleFixture
 protected:
     Counter cleared;
     Counter allDead;
+    std::vector<engine::Subscription> subscriptions;
     std::vector<Unit*> squad; // left to right
     engine::Log::Capture log;
 
@@ -56,9 +57,9 @@ protected:
         }
         Launch();
         SelectTeam({0, 1, 2});
-        game::PubSubManager::RegisterListener<game::LevelClearedEvent>(
-            game::Action::Bind<&Counter::Count>(&cleared));
-        UnitManager::onAllUnitsDead().Add<&Counter::Count>(&allDead);
+        subscriptions.push_back(game::PubSubManager::RegisterListener<game::LevelClearedEvent>(
+            game::Action::Bind<&Counter::Count>(&cleared)));
+        subscriptions.push_back(UnitManager::onAllUnitsDead().Add<&Counter::Count>(&allDead));
 
         {
             engine::ConstructionScope scene;

@@ -75,12 +75,13 @@ class LevelClearing : public testing_support::BattleFixture
 {
 protected:
     ClearedCounter cleared;
+    std::vector<engine::Subscription> subscriptions;
     void SetUp() override
     {
         BattleFixture::SetUp();
         EnemyManager::Init();
-        game::PubSubManager::RegisterListener<game::LevelClearedEvent>(
-            game::Action::Bind<&ClearedCounter::Count>(&cleared));
+        subscriptions.push_back(game::PubSubManager::RegisterListener<game::LevelClearedEvent>(
+            game::Action::Bind<&ClearedCounter::Count>(&cleared)));
     }
     // A zombie placed by the spawner, inside the battle area.
     static TestZombie* Place(const std::string& name)

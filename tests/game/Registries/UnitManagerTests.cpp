@@ -143,11 +143,12 @@ class SquadLoss : public Squad
 {
 protected:
     Journal journal;
+    std::vector<engine::Subscription> subscriptions;
     void SetUp() override
     {
         Squad::SetUp();
-        UnitManager::onAllUnitsDead().Add<&Journal::AllDead>(&journal);
-        GameStateManager::OnGameStateChange().Add<&Journal::StateChanged>(&journal);
+        subscriptions.push_back(UnitManager::onAllUnitsDead().Add<&Journal::AllDead>(&journal));
+        subscriptions.push_back(GameStateManager::OnGameStateChange().Add<&Journal::StateChanged>(&journal));
     }
 };
 

@@ -168,7 +168,7 @@ TEST_F(Roster, UnlockingSetsAndSavesTheFlagAndAnnouncesItOnceEvenForAUnitUnlocke
     Launch();
     UnitSettings* rifle = Unit("0_Rifle");
     Counter announced;
-    rifle->onUnlocked.Add<&Counter::Count>(&announced);
+    engine::Subscription announcing = rifle->onUnlocked.Add<&Counter::Count>(&announced);
 
     rifle->Unlock();
     EXPECT_EQ(announced.calls, 1);
@@ -184,7 +184,7 @@ TEST_F(Roster, SelectingAndDeselectingSaveTheFlagAndAlwaysPublishATeamChange)
     Launch();
     UnitSettings* rifle = Unit("0_Rifle");
     Counter teamChanges;
-    game::PubSubManager::RegisterListener<game::TeamChangeEvent>(
+    engine::Subscription teamChange = game::PubSubManager::RegisterListener<game::TeamChangeEvent>(
         game::Action::Bind<&Counter::Count>(&teamChanges));
 
     rifle->Select();
@@ -314,9 +314,9 @@ TEST_F(Roster, EveryStatRecordOfTheFolderTreeIsLinkedAndFollowsItsUpgrades)
     EXPECT_EQ(game::UnitUpgradesManager::CharacterUpgradeSettingsList(),
               (std::vector<CharacterSettings*>{gunner, big, small}));
     Counter bigUpgrades, smallUpgrades, gunnerUpgrades;
-    big->onUpgrade.Add<&Counter::Count>(&bigUpgrades);
-    small->onUpgrade.Add<&Counter::Count>(&smallUpgrades);
-    gunner->onUpgrade.Add<&Counter::Count>(&gunnerUpgrades);
+    engine::Subscription bigUpgrade = big->onUpgrade.Add<&Counter::Count>(&bigUpgrades);
+    engine::Subscription smallUpgrade = small->onUpgrade.Add<&Counter::Count>(&smallUpgrades);
+    engine::Subscription gunnerUpgrade = gunner->onUpgrade.Add<&Counter::Count>(&gunnerUpgrades);
 
     EXPECT_FLOAT_EQ(big->Health(), 30.0f);
     EXPECT_FLOAT_EQ(big->HealthAt(4), 54.0f) << "zombies read their stats at their spawn level";

@@ -82,7 +82,7 @@ TEST_F(CampaignBattle, TheFirstLevelIsWonAndTheSquadRunsThroughTheGates)
     engine::Log::Capture capture;
     Enter(1);
     EventCounter events;
-    game::PubSubManager::RegisterListener<game::EndOfLevelReachedEvent>(
+    engine::Subscription endReached = game::PubSubManager::RegisterListener<game::EndOfLevelReachedEvent>(
         game::Action::Bind<&EventCounter::OnEndReached>(&events));
     game::LevelSettings* level = game::LevelManager::SelectedLevel();
 
@@ -170,7 +170,7 @@ TEST_F(CampaignBattle, AHardLevelIsLostToZombieBlows)
         int* count;
         void OnHit() { ++*count; }
     } counter{&blows};
-    rifleman.onTakeDamage.Add<&BlowCounter::OnHit>(&counter);
+    engine::Subscription blowing = rifleman.onTakeDamage.Add<&BlowCounter::OnHit>(&counter);
 
     ASSERT_EQ(PlayOut(120.0f), GameState::LevelFailed);
     EXPECT_TRUE(rifleman.IsDead());

@@ -165,7 +165,7 @@ TEST_F(GameplayScene, AfterTheGatesTheLastZombieClearsTheLevelAndAUnitAtTheGates
     EnterLevelOne();
     HoldTheHorde();
     ClearCounter counter;
-    game::PubSubManager::RegisterListener<game::LevelClearedEvent>(
+    engine::Subscription clearing = game::PubSubManager::RegisterListener<game::LevelClearedEvent>(
         game::Action::Bind<&ClearCounter::OnCleared>(&counter));
 
     // Walk the squad up the road until the finish tile and its gates exist.

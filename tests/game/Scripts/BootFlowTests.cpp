@@ -53,9 +53,10 @@ class BootFlow : public testing_support::GameFixture
 {
 protected:
     SceneLog scenes;
+    std::vector<engine::Subscription> subscriptions;
     void Launch()
     {
-        engine::SceneManager::SceneLoaded().Add<&SceneLog::OnLoaded>(&scenes);
+        subscriptions.push_back(engine::SceneManager::SceneLoaded().Add<&SceneLog::OnLoaded>(&scenes));
         game::Game::Launch();
     }
 };
@@ -110,7 +111,7 @@ TEST_F(BootFlow, ABattleWithoutATeamIsRefusedWithTheNoTeamNotification)
     } hint;
     Launch();
     RunFrames(120);
-    game::LevelManager::onPlayWithoutTeam().Add<&decltype(hint)::Show>(&hint);
+    engine::Subscription hinting = game::LevelManager::onPlayWithoutTeam().Add<&decltype(hint)::Show>(&hint);
     for (game::UnitSettings* entry : game::UnitManager::UnitDataArray())
     {
         entry->Deselect();
@@ -133,7 +134,8 @@ TEST_F(BootFlow, EveryEntryIntoABattleResetsItsEarningsOnceTheScreenIsCoveredAnd
     { GameCurrencyManager::SetCurrencyAmount(GameCurrencyManager::CurrencyAmount() + amount); };
     Launch();
     RunFrames(120); // the menu is up and the first run selected the rifle
-    engine::SceneManager::SceneLoaded().Add<&EarningsAtLoad::OnLoaded>(&atLoad);
+    engine::Subscription atLoading =
+        engine::SceneManager::SceneLoaded().Add<&EarningsAtLoad::OnLoaded>(&atLoad);
 
     earn(40.0f);
     game::LevelManager::LoadScene(game::SceneType::Game);
@@ -159,7 +161,8 @@ TEST_F(BootFlow, FirstRunSelectsTheUnlockedStartingUnitsOnceAndSkipsLockedOnes)
     locked.isUnlockedFromStart = false;
 
     TeamCounter counter;
-    game::PubSubManager::RegisterListener<game::TeamChangeEvent>(game::Action::Bind<&TeamCounter::OnTeamChange>(&counter));
+    engine::Subscription teamChange = game::PubSubManager::RegisterListener<game::TeamChangeEvent>(
+        game::Action::Bind<&TeamCounter::OnTeamChange>(&counter));
     auto makeInitializer = [&]
     {
         engine::ConstructionScope scope;
@@ -205,8 +208,9 @@ TEST_F(BootFlow, ResetGameLeavesNothingBehindEvenAfterTheQuitsFocusLoss)
     RunFrames(90);
     SaveManager::Save<float>(game::CorvelSaveKeys::CurrencyAmount, 250.0f);
     SaveManager::Save<bool>("0_RifleudisUnlckd", true);
-    game::OfflineManager::OnGoToOffline().Add(
-        engine::Action<>::Bind<[] { SaveManager::Save<float>(game::CorvelSaveKeys::CurrencyAmount, 250.0f); }>());
+    engine::Subscription saving = game::OfflineManager::OnGoToOffline().Add(engine::Action<>::Bind<[] {
+        SaveManager::Save<float>(game::CorvelSaveKeys::CurrencyAmount, 250.0f);
+    }>());
 
     game::DebugOptions::ResetGame();
     EXPECT_TRUE(engine::Application::IsQuitRequested());
@@ -227,7 +231,8 @@ TEST_F(BootFlow, LosingFocusStoresTheTimeAndRaisesWentOffline)
     int wentOffline = 0;
     static int* counter = nullptr;
     counter = &wentOffline;
-    game::OfflineManager::OnGoToOffline().Add(engine::Action<>::Bind<[] { ++*counter; }>());
+    engine::Subscription counting =
+        game::OfflineManager::OnGoToOffline().Add(engine::Action<>::Bind<[] { ++*counter; }>());
     double before = engine::Time::LocalTimeSeconds();
     engine::Application::SendFocus(false);
     EXPECT_EQ(wentOffline, 1);
@@ -248,7 +253,8 @@ TEST_F(BootFlow, SettingTheCurrentStateAgainRaisesNoNotification)
 {
     static std::vector<GameState> seen;
     seen.clear();
-    GameStateManager::OnGameStateChange().Add(engine::Action<GameState>::Bind<[](GameState s) { seen.push_back(s); }>());
+    engine::Subscription seeing = GameStateManager::OnGameStateChange().Add(
+        engine::Action<GameState>::Bind<[](GameState s) { seen.push_back(s); }>());
     GameStateManager::SetCurrentState(GameState::Game);
     GameStateManager::SetCurrentState(GameState::Game);
     GameStateManager::SetCurrentState(GameState::LevelFailed);

@@ -37,13 +37,14 @@ struct Bouncing : Named
 struct Machine : game::StateMachineController
 {
     int changes = 0;
+    engine::Subscription counting;
     void CountChange() { ++changes; }
     void InitStateDictionary() override
     {
         AddState<Idle>(*this);
         AddState<Busy>(*this);
         AddState<Bouncing>(*this);
-        onStateChange.Add<&Machine::CountChange>(this);
+        counting = onStateChange.Add<&Machine::CountChange>(this);
     }
 };
 
@@ -117,7 +118,7 @@ TEST_P(TimerTicks, TriggersAtMostOncePerTickAndDropsTheExcess)
     int triggers = 0;
     static int* counter = nullptr;
     counter = &triggers;
-    timer.onTrigger.Add(engine::Action<>::Bind<[] { ++*counter; }>());
+    engine::Subscription triggering = timer.onTrigger.Add(engine::Action<>::Bind<[] { ++*counter; }>());
     engine::Time::SetTimeScale(GetParam().timeScale);
     for (float frame : GetParam().frames)
     {

@@ -30,13 +30,14 @@ struct EndEvents
 class GatesTest : public testing_support::WorldFixture
 {
 protected:
+    std::vector<engine::Subscription> subscriptions;
     void SetUp() override
     {
         WorldFixture::SetUp();
-        game::PubSubManager::RegisterListener<game::GatesReachedByEnemyEvent>(
-            game::Action::Bind<&EndEvents::HandleGatesReached>(&events));
-        game::PubSubManager::RegisterListener<game::EndOfLevelReachedEvent>(
-            game::Action::Bind<&EndEvents::HandleEndReached>(&events));
+        subscriptions.push_back(game::PubSubManager::RegisterListener<game::GatesReachedByEnemyEvent>(
+            game::Action::Bind<&EndEvents::HandleGatesReached>(&events)));
+        subscriptions.push_back(game::PubSubManager::RegisterListener<game::EndOfLevelReachedEvent>(
+            game::Action::Bind<&EndEvents::HandleEndReached>(&events)));
 
         GameObject* object = GameObject::Create("Gates");
         object->transform.SetPosition({0, 2, 24});

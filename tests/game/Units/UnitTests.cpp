@@ -1,6 +1,7 @@
 // The squad unit's decisions: covers, targets, shooting within range, melee blows and the final run.
 #include "Corvel/Systems/PubSubSystem/PubSubManager.h"
 #include "Scripts/Events/AddCoverEvent.h"
+#include "Scripts/Events/GatesReachedByEnemyEvent.h"
 #include "Scripts/Events/LevelClearedEvent.h"
 #include "Scripts/Game/Characters/Enemies/EnemyManager.h"
 #include "Scripts/Game/Cover/Cover.h"
@@ -149,7 +150,7 @@ TEST_F(UnitDecisions, AZombieInMeleeReachTakesOneBlowOfTheUnitsMeleeDamageEveryI
     Unit* unit = MakeUnit({0, 0, 0});
     game::Zombie* zombie = SpawnZombie({0, 0, 1});
     Hits hits;
-    zombie->onTakeDamage.Add<&Hits::HandleTakeDamage>(&hits);
+    engine::Subscription hitting = zombie->onTakeDamage.Add<&Hits::HandleTakeDamage>(&hits);
     for (int frame = 0; frame < 30 && !IsIn<game::MeleeFightState>(*unit); ++frame)
     {
         RunFrames(1);
@@ -227,6 +228,22 @@ TEST_F(UnitDecisions, AfterTheLevelIsClearedTheUnitRunsOnWhateverHappens)
     EXPECT_EQ(unit->CurrentTarget(), nullptr) << "no waiting routine is left to retarget";
     unit->Damage(5000.0f);
     EXPECT_EQ(unit->CurrentStateInfo(), gates);
+}
+
+// The gates reached again with no zombie left to wait for (the debug option completing a level that
+// was already cleared) tell the unit a second time that the level is cleared while it runs through.
+TEST_F(UnitDecisions, ReachingTheGatesAgainKeepsTheUnitRunningThroughThem)
+{
+    Unit* unit = MakeUnit({0, 0, 0});
+    game::PubSubManager::Publish(game::GatesReachedByEnemyEvent{});
+    ASSERT_NE(dynamic_cast<const game::RunThroughGatesState*>(unit->CurrentStateInfo()), nullptr);
+
+    game::PubSubManager::Publish(game::GatesReachedByEnemyEvent{});
+    const game::State* gates = unit->CurrentStateInfo();
+    EXPECT_NE(dynamic_cast<const game::RunThroughGatesState*>(gates), nullptr);
+    RunFrames(2);
+    unit->SetState<game::MeleeFightState>();
+    EXPECT_EQ(unit->CurrentStateInfo(), gates) << "the run through the gates is still final";
 }
 
 } // namespace

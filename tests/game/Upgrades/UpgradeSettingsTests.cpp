@@ -91,7 +91,8 @@ TEST_F(Upgrades, IncrementRaisesTheLevelNotifiesAndSavesOnlyWhenAsked)
     UpgradesManager::Initialize();
     UpgradeSettings* upgrade = Upgrade("Upgrade Five Levels");
     Notifications notifications;
-    upgrade->OnUpgradeIncrement.Add<&Notifications::OnIncrement>(&notifications);
+    engine::Subscription notifying =
+        upgrade->OnUpgradeIncrement.Add<&Notifications::OnIncrement>(&notifications);
 
     upgrade->IncrementUpgrade(false);
     EXPECT_EQ(upgrade->CurrentLevel(), 1);
@@ -109,7 +110,8 @@ TEST_F(Upgrades, IncrementAtTheLastLevelChangesNothingAndStaysSilent)
     UpgradeSettings* upgrade = Upgrade("Upgrade Five Levels");
     upgrade->SetCurrentLevel(4);
     Notifications notifications;
-    upgrade->OnUpgradeIncrement.Add<&Notifications::OnIncrement>(&notifications);
+    engine::Subscription notifying =
+        upgrade->OnUpgradeIncrement.Add<&Notifications::OnIncrement>(&notifications);
 
     upgrade->IncrementUpgrade(true);
 
@@ -125,7 +127,8 @@ TEST_F(Upgrades, ResetGoesBackToLevelZeroSavesAndNotifies)
     UpgradeSettings* upgrade = Upgrade("Upgrade Five Levels");
     upgrade->SetCurrentLevel(3);
     Notifications notifications;
-    upgrade->OnUpgradeIncrement.Add<&Notifications::OnIncrement>(&notifications);
+    engine::Subscription notifying =
+        upgrade->OnUpgradeIncrement.Add<&Notifications::OnIncrement>(&notifications);
 
     upgrade->ResetUpgrade();
 

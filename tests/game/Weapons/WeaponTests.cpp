@@ -48,15 +48,10 @@ template <class T> T* MakeWeapon(const char* templatePath)
 class CycleRecorder
 {
 public:
-    explicit CycleRecorder(Weapon& watched) : weapon(watched)
+    explicit CycleRecorder(Weapon& watched)
+        : weapon(watched), firing(watched.onFire.Add<&CycleRecorder::HandleFire>(this)),
+          reloading(watched.onReload.Add<&CycleRecorder::HandleReload>(this))
     {
-        weapon.onFire.Add<&CycleRecorder::HandleFire>(this);
-        weapon.onReload.Add<&CycleRecorder::HandleReload>(this);
-    }
-    ~CycleRecorder()
-    {
-        weapon.onFire.Remove<&CycleRecorder::HandleFire>(this);
-        weapon.onReload.Remove<&CycleRecorder::HandleReload>(this);
     }
     void HandleFire() { shots.push_back(pass); }
     void HandleReload(float progress)
@@ -80,6 +75,8 @@ public:
         }
     }
     Weapon& weapon;
+    engine::Subscription firing;
+    engine::Subscription reloading;
     int pass = 0;
     std::vector<int> shots;
     std::vector<int> reloadPasses;
@@ -165,7 +162,7 @@ TEST_F(Weapons, AShotgunShotLaunchesEveryPelletUnderOneNotification)
         int* count;
         void HandleFire() { ++*count; }
     } counter{&fired};
-    shotgun->onFire.Add<&Counter::HandleFire>(&counter);
+    engine::Subscription firing = shotgun->onFire.Add<&Counter::HandleFire>(&counter);
     shotgun->FireTrigger(true);
     shotgun->FireTrigger(false);
     shotgun->onFire.Remove<&Counter::HandleFire>(&counter);

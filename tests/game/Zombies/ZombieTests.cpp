@@ -203,9 +203,9 @@ TEST_F(ZombieLife, TheLastZombieAfterTheGatesClearsTheLevelBeforeItsDeathIsHeard
     RunFrames(1);
     game::PubSubManager::Publish(game::GatesReachedByEnemyEvent{});
     HeardOrder order;
-    game::PubSubManager::RegisterListener<game::LevelClearedEvent>(
+    engine::Subscription clearing = game::PubSubManager::RegisterListener<game::LevelClearedEvent>(
         game::Action::Bind<&HeardOrder::Cleared>(&order));
-    zombie->onDie().Add<&HeardOrder::Died>(&order);
+    engine::Subscription dying = zombie->onDie().Add<&HeardOrder::Died>(&order);
 
     zombie->Damage(100.0f);
 

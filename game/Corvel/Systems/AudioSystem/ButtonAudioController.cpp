@@ -9,19 +9,15 @@ namespace game
 
 void ButtonAudioController::Awake()
 {
-    thisButton = GetGameObject().GetComponent<engine::Button>();
-    if (engine::Button* button = thisButton.Get())
+    if (engine::Button* button = GetGameObject().GetComponent<engine::Button>())
     {
-        button->onClick.Add<&ButtonAudioController::HandleClick>(this);
+        click = button->onClick.Add<&ButtonAudioController::HandleClick>(this);
     }
 }
 
 void ButtonAudioController::OnDestroy()
 {
-    if (engine::Button* button = thisButton.Get())
-    {
-        button->onClick.Remove<&ButtonAudioController::HandleClick>(this);
-    }
+    click.Reset();
 }
 
 void ButtonAudioController::HandleClick()

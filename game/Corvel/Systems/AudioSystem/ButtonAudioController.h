@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 
 namespace engine
 {
@@ -27,7 +27,7 @@ protected:
 private:
     void HandleClick();
 
-    engine::ObjectRef<engine::Button> thisButton;
+    engine::Subscription click;
 };
 
 } // namespace game

@@ -25,6 +25,7 @@ struct CurrencyState
     float sessionCurrencyAmount = 0.0f;
     std::string displayString;
     engine::Event<float, float> onGameCurrencyChange;
+    engine::Subscription goToOffline;
 };
 
 CurrencyState& State()
@@ -62,9 +63,9 @@ void GameCurrencyManager::Initialize()
     state.currencyAmount = saved;
     state.onGameCurrencyChange.Invoke(state.currencyAmount, delta);
 
-    auto save = engine::Action<>::Bind<&GameCurrencyManager::SaveCurrencyAmount>();
-    OfflineManager::OnGoToOffline().Remove(save);
-    OfflineManager::OnGoToOffline().Add(save);
+    state.goToOffline.Reset();
+    state.goToOffline = OfflineManager::OnGoToOffline().Add(
+        engine::Action<>::Bind<&GameCurrencyManager::SaveCurrencyAmount>());
 }
 
 float GameCurrencyManager::CurrencyAmount()

@@ -16,7 +16,7 @@ struct GameStateData
 {
     GameState currentState = GameState::None;
     engine::Event<GameState> onGameStateChange;
-    GameStateData() { onGameStateChange.Add(GameStateChangeDelegate::Bind<&Nothing>()); }
+    engine::Subscription nothing = onGameStateChange.Add(GameStateChangeDelegate::Bind<&Nothing>());
 };
 
 GameStateData& Data()

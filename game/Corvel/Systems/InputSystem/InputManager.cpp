@@ -34,6 +34,7 @@ struct InputManagerState
     Subscriptions unregistrableInputSubscribers;
     // The frame's combined key action, kept so that calling it allocates nothing once it has grown.
     std::vector<engine::Action<>> combined;
+    engine::Subscription sceneUnloaded;
 };
 
 InputManagerState& State()
@@ -112,9 +113,10 @@ void InputManager::Initialize()
     state.combined.reserve(16);
     auto* host = CorvelCore::InitializeManagerBehaviour<InputManagerBehaviour>();
     host->onUpdate = engine::Action<>::Bind<&InputManager::Check>();
-    auto unloaded = engine::Action<const engine::Scene&>::Bind<&InputManager::HandleSceneUnloaded>();
-    engine::SceneManager::SceneUnloaded().Remove(unloaded);
-    engine::SceneManager::SceneUnloaded().Add(unloaded);
+    // Once per world, even if launched again.
+    state.sceneUnloaded.Reset();
+    state.sceneUnloaded = engine::SceneManager::SceneUnloaded().Add(
+        engine::Action<const engine::Scene&>::Bind<&InputManager::HandleSceneUnloaded>());
 }
 
 bool InputManager::IsTouching()

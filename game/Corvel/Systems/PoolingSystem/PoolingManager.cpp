@@ -30,6 +30,7 @@ struct PoolingState
     std::map<std::string, std::vector<PooledObject>, std::less<>> pool;
     std::vector<PooledObjectSettings> objectsToPool;
     bool skipFirstTime = true;
+    engine::Subscription sceneLoaded;
 };
 
 PoolingState& State()
@@ -122,7 +123,8 @@ void PoolingSettings::Read(engine::AssetReader& reader)
 void PoolingManager::Initialize()
 {
     InitializePool();
-    engine::SceneManager::SceneLoaded().Add(engine::Action<const engine::Scene&>::Bind<&ResetPool>());
+    State().sceneLoaded =
+        engine::SceneManager::SceneLoaded().Add(engine::Action<const engine::Scene&>::Bind<&ResetPool>());
 }
 
 engine::GameObject* PoolingManager::GetPooledObject(std::string_view templatePath)

@@ -23,7 +23,7 @@ Ability* Ability::Create(Unit* forUnit, engine::Transform* parent)
 
 void Ability::SetData(Unit* value)
 {
-    StopListeningToUnit();
+    unitDeath.Reset();
     unit = value;
     abilitySettings = nullptr;
     if (!value)
@@ -40,8 +40,7 @@ void Ability::SetData(Unit* value)
                                entry->path, entry->Ability());
         }
     }
-    value->onDie().Add<&Ability::Deactivate>(this);
-    listenedUnit = value;
+    unitDeath = value->onDie().Add<&Ability::Deactivate>(this);
 }
 
 void Ability::OnButtonClick()
@@ -68,7 +67,7 @@ void Ability::Deactivate()
     canUse = false;
     fill = 1.0f;
     DeactivateButton();
-    StopListeningToUnit();
+    unitDeath.Reset();
 }
 
 void Ability::OnEnable()
@@ -83,7 +82,7 @@ void Ability::OnEnable()
 void Ability::OnDestroy()
 {
     StopButtonAnimations();
-    StopListeningToUnit();
+    unitDeath.Reset();
 }
 
 void Ability::StartCountDown()
@@ -176,15 +175,6 @@ void Ability::StartReadyLoops()
     wobble.AppendInterval(1.5f);
     wobble.SetLoops(-1);
     rotationLoop = wobble;
-}
-
-void Ability::StopListeningToUnit()
-{
-    if (Unit* listened = listenedUnit.Get())
-    {
-        listened->onDie().Remove<&Ability::Deactivate>(this);
-    }
-    listenedUnit.Reset();
 }
 
 } // namespace game

@@ -75,13 +75,12 @@ private:
     void DeactivateButton();
     void ActivateButton();
     void StopButtonAnimations();
-    void StopListeningToUnit();
     void StartReadyLoops();
 
     AbilitySettings* abilitySettings = nullptr;
     engine::ObjectRef<Unit> unit;
-    // The unit whose onDie this ability listens to.
-    engine::ObjectRef<Unit> listenedUnit;
+    // The onDie of the unit this ability listens to.
+    engine::Subscription unitDeath;
     bool canUse = true;
     float fill = 0.0f;
     bool firstActivation = true;

@@ -27,12 +27,12 @@ float CameraDynamicView::IsBack()
 
 void CameraDynamicView::OnEnable()
 {
-    UIUpgradePanelToggler::onToggle().Add<&CameraDynamicView::HandlePanelToggle>(this);
+    panelToggle = UIUpgradePanelToggler::onToggle().Add<&CameraDynamicView::HandlePanelToggle>(this);
 }
 
 void CameraDynamicView::OnDisable()
 {
-    UIUpgradePanelToggler::onToggle().Remove<&CameraDynamicView::HandlePanelToggle>(this);
+    panelToggle.Reset();
 }
 
 void CameraDynamicView::Start()

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Subscription.h"
 #include "engine/tween/Tween.h"
 
 #include <vector>
@@ -55,6 +56,7 @@ private:
 
     int pointIndex = 0;
     engine::TweenHandle isBackTween;
+    engine::Subscription panelToggle;
 };
 
 } // namespace game

@@ -53,20 +53,18 @@ void CameraMovement::Awake()
 
 void CameraMovement::OnEnable()
 {
-    PubSubManager::RegisterListener<LevelClearedEvent>(
+    levelCleared = PubSubManager::RegisterListener<LevelClearedEvent>(
         Action::Bind<&CameraMovement::HandleLevelCleared>(this));
-    PubSubManager::RegisterListener<EndOfLevelReachedEvent>(
+    endOfLevelReached = PubSubManager::RegisterListener<EndOfLevelReachedEvent>(
         Action::Bind<&CameraMovement::HandleEndOfLevelReached>(this));
-    UnitManager::onAllUnitsDead().Add<&CameraMovement::HandleAllUnitsDead>(this);
+    allUnitsDead = UnitManager::onAllUnitsDead().Add<&CameraMovement::HandleAllUnitsDead>(this);
 }
 
 void CameraMovement::OnDisable()
 {
-    PubSubManager::UnregisterListener<LevelClearedEvent>(
-        Action::Bind<&CameraMovement::HandleLevelCleared>(this));
-    PubSubManager::UnregisterListener<EndOfLevelReachedEvent>(
-        Action::Bind<&CameraMovement::HandleEndOfLevelReached>(this));
-    UnitManager::onAllUnitsDead().Remove<&CameraMovement::HandleAllUnitsDead>(this);
+    levelCleared.Reset();
+    endOfLevelReached.Reset();
+    allUnitsDead.Reset();
 }
 
 void CameraMovement::Update()

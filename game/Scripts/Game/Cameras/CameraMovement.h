@@ -17,6 +17,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
+#include "engine/core/Subscription.h"
 
 namespace game
 {
@@ -65,6 +66,9 @@ private:
     float maxZPos = 0.0f;
     bool updateUnitPos = true;
     engine::Vector3 velocity = engine::Vector3::Zero();
+    engine::Subscription levelCleared;
+    engine::Subscription endOfLevelReached;
+    engine::Subscription allUnitsDead;
 };
 
 } // namespace game

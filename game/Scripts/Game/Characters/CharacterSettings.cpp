@@ -21,7 +21,7 @@ void CharacterSettings::Link(UpgradeSettings* upgrade)
     {
         return;
     }
-    upgrade->OnUpgradeIncrement.Add<&CharacterSettings::OnUpdate>(this);
+    upgradeLinks.push_back(upgrade->OnUpgradeIncrement.Add<&CharacterSettings::OnUpdate>(this));
 }
 
 void CharacterSettings::Initialize()

@@ -17,6 +17,8 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Event.h"
 
+#include <vector>
+
 namespace game
 {
 
@@ -59,7 +61,7 @@ protected:
     static float StatValue(const UpgradeSettings* upgrade);
     static float StatValueAt(const UpgradeSettings* upgrade, int level);
     // Makes `upgrade` raise onUpgrade. Stat and upgrade records both live as long as the world's
-    // asset cache, so the link is never undone.
+    // asset cache; the link goes with this record.
     void Link(UpgradeSettings* upgrade);
     bool IsInitialized() const { return initialized; }
     void MarkInitialized() { initialized = true; }
@@ -68,6 +70,7 @@ private:
     void OnUpdate() { onUpgrade.Invoke(); }
 
     bool initialized = false;
+    std::vector<engine::Subscription> upgradeLinks;
 };
 
 } // namespace game

@@ -23,6 +23,8 @@ struct CoverState
     engine::ObjectRef<engine::GameObject> gameMovement;
     // Reused by every hand-out, so asking for a cover allocates nothing once the battle runs.
     std::vector<Cover*> freeCovers;
+    engine::Subscription addCover;
+    engine::Subscription removeCover;
 };
 
 CoverState& State()
@@ -34,9 +36,10 @@ CoverState& State()
 
 void CoverManager::Initialize()
 {
-    PubSubManager::RegisterListener<AddCoverEvent>(
+    CoverState& state = State();
+    state.addCover = PubSubManager::RegisterListener<AddCoverEvent>(
         ParameterizedAction<AddCoverEvent>::Bind<&CoverManager::HandleAddCover>());
-    PubSubManager::RegisterListener<RemoveCoverEvent>(
+    state.removeCover = PubSubManager::RegisterListener<RemoveCoverEvent>(
         ParameterizedAction<RemoveCoverEvent>::Bind<&CoverManager::HandleRemoveCover>());
 }
 

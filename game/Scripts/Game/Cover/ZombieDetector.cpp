@@ -31,8 +31,8 @@ void ZombieDetector::OnTriggerEnter(engine::Collider& other)
     {
         return;
     }
-    enemies.push_back({&other, EnemyHandle(enemy)});
-    enemy->onDie().Add<&ZombieDetector::HandleEnemyDied>(this);
+    enemies.push_back(
+        {&other, EnemyHandle(enemy), enemy->onDie().Add<&ZombieDetector::HandleEnemyDied>(this)});
     onEnemyListChanged.Invoke();
 }
 
@@ -48,16 +48,16 @@ void ZombieDetector::OnTriggerExit(engine::Collider& other)
     {
         return;
     }
-    StopListening(*found);
+    found->death.Reset();
     enemies.erase(found);
     onEnemyListChanged.Invoke();
 }
 
 void ZombieDetector::OnDisable()
 {
-    for (const Entry& entry : enemies)
+    for (Entry& entry : enemies)
     {
-        StopListening(entry);
+        entry.death.Reset();
     }
     enemies.clear();
 }
@@ -79,20 +79,11 @@ void ZombieDetector::HandleEnemyDied()
         }
         else
         {
-            StopListening(*entry);
+            entry->death.Reset();
         }
     }
     enemies.erase(kept, enemies.end());
     onEnemyListChanged.Invoke();
-}
-
-void ZombieDetector::StopListening(const Entry& entry)
-{
-    // A zombie already destroyed took its notification with it.
-    if (IEnemy* enemy = entry.enemy.Get())
-    {
-        enemy->onDie().Remove<&ZombieDetector::HandleEnemyDied>(this);
-    }
 }
 
 } // namespace game

@@ -13,6 +13,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 
 #include <vector>
 
@@ -27,11 +28,13 @@ namespace game
 class ZombieDetector : public engine::Behaviour
 {
 public:
-    // One zombie inside the volume: the collider that entered, and the zombie it belongs to.
+    // One zombie inside the volume: the collider that entered, the zombie it belongs to, and the
+    // detector's registration with that zombie's onDie.
     struct Entry
     {
         engine::ObjectRef<engine::Collider> collider;
         EnemyHandle enemy;
+        engine::Subscription death{};
     };
 
     // Raised after every change of Enemies().
@@ -54,7 +57,6 @@ protected:
 private:
     // A listed zombie died: drops every entry whose zombie is no longer alive.
     void HandleEnemyDied();
-    void StopListening(const Entry& entry);
 
     std::vector<Entry> enemies;
 };

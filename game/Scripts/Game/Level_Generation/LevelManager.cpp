@@ -27,6 +27,7 @@ struct LevelManagerState
     bool loadPending = false;
     std::vector<LevelSettings*> levelSettings;
     LevelSettings* selectedLevel = nullptr;
+    engine::Subscription endOfLevelReached;
 };
 
 LevelManagerState& State()
@@ -52,10 +53,10 @@ void LevelManager::LoadLastOpenedLevel()
 {
     LevelManagerState& state = State();
     state.levelSettings = engine::Assets::LoadAll<LevelSettings>("Level Settings");
-    const Action listener = Action::Bind<&LevelManager::HandleEndOfLevelReached>();
     // Once per world, even if launched again.
-    PubSubManager::UnregisterListener<EndOfLevelReachedEvent>(listener);
-    PubSubManager::RegisterListener<EndOfLevelReachedEvent>(listener);
+    state.endOfLevelReached.Reset();
+    state.endOfLevelReached = PubSubManager::RegisterListener<EndOfLevelReachedEvent>(
+        Action::Bind<&LevelManager::HandleEndOfLevelReached>());
     state.selectedLevel = state.levelSettings.empty() ? nullptr : state.levelSettings.front();
     if (!state.selectedLevel)
     {

@@ -58,7 +58,7 @@ void LocationSettings::LoadSettings()
         return;
     }
     linkedLastLevel = levels.back();
-    linkedLastLevel->onLevelComplete.Add<&LocationSettings::CompleteLevel>(this);
+    lastLevelCompletion = linkedLastLevel->onLevelComplete.Add<&LocationSettings::CompleteLevel>(this);
 }
 
 void LocationSettings::CompleteLevel()

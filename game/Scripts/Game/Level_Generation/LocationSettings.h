@@ -12,6 +12,7 @@
 
 #include "Corvel/Utilities/RecordReference.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/Subscription.h"
 
 #include <string>
 #include <string_view>
@@ -71,6 +72,7 @@ private:
     bool isCompleted = false;
     // The level whose completion completes this location (linked once).
     ::game::LevelSettings* linkedLastLevel = nullptr;
+    engine::Subscription lastLevelCompletion;
 };
 
 } // namespace game

@@ -38,7 +38,7 @@ void RoadSpawner::Start()
     }
     ProbabilityUtility::InitializeProbabilityInList(level->RoadTilePrefabs(), level->Seed());
     nextTileTimer.emplace(TileCheckInterval);
-    nextTileTimer->onTrigger.Add<&RoadSpawner::HandleRoadUpdate>(this);
+    tileCheck = nextTileTimer->onTrigger.Add<&RoadSpawner::HandleRoadUpdate>(this);
     HandleRoadUpdate();
     engine::WorldState<RoadState>::Get().roadLength = offset * level->LevelTiles();
 }
@@ -92,7 +92,7 @@ bool RoadSpawner::GenerateTiles(LevelSettings& level)
             // The finish ends the road: without stopping here, a rig already beyond it (a short level,
             // a late start) would lay a second finish after the first.
             finished = true;
-            nextTileTimer->onTrigger.Remove<&RoadSpawner::HandleRoadUpdate>(this);
+            tileCheck.Reset();
         }
         // A missing template is logged by Instantiate; its place still counts, so the road keeps its
         // length and the finish its index.

@@ -74,6 +74,7 @@ private:
     int tileCounter = 0;
     bool finished = false;
     std::optional<Timer> nextTileTimer;
+    engine::Subscription tileCheck;
     std::vector<engine::ObjectRef<engine::GameObject>> roads;
     std::vector<engine::BoxCollider*> boxScratch;
 };

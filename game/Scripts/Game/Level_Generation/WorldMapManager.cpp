@@ -13,6 +13,7 @@ namespace
 struct WorldMapState
 {
     std::vector<LevelSettings*> levelSettings;
+    engine::Subscription levelPassed;
 };
 
 WorldMapState& State()
@@ -29,10 +30,9 @@ void WorldMapManager::InitLevelSettings()
     {
         state.levelSettings[i]->LoadSettings(static_cast<int>(i) + 1);
     }
-    const ParameterizedAction<LevelPassedEvent> listener =
-        ParameterizedAction<LevelPassedEvent>::Bind<&WorldMapManager::LevelComplete>();
-    PubSubManager::UnregisterListener<LevelPassedEvent>(listener);
-    PubSubManager::RegisterListener<LevelPassedEvent>(listener);
+    state.levelPassed.Reset();
+    state.levelPassed = PubSubManager::RegisterListener<LevelPassedEvent>(
+        ParameterizedAction<LevelPassedEvent>::Bind<&WorldMapManager::LevelComplete>());
 }
 
 const std::vector<LevelSettings*>& WorldMapManager::levelSettings()

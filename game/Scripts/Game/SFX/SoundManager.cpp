@@ -28,6 +28,7 @@ struct SoundState
     engine::ObjectRef<engine::AudioSource> gameplaySfxSource;
     engine::ObjectRef<engine::AudioSource> uiSfxSource;
     engine::ObjectRef<engine::AudioSource> musicSource;
+    engine::Subscription gameStateChange;
 };
 
 SoundState& State()
@@ -85,9 +86,10 @@ void SoundManager::Init()
 {
     LoadMixers();
     CreateSoundSources();
-    auto handler = engine::Action<GameState>::Bind<&SoundManager::HandleGameStateChange>();
-    GameStateManager::OnGameStateChange().Remove(handler);
-    GameStateManager::OnGameStateChange().Add(handler);
+    SoundState& state = State();
+    state.gameStateChange.Reset();
+    state.gameStateChange = GameStateManager::OnGameStateChange().Add(
+        engine::Action<GameState>::Bind<&SoundManager::HandleGameStateChange>());
 }
 
 void SoundManager::LoadMixers()

@@ -18,7 +18,7 @@ void ExplosiveToyCar::Init(std::string effect, engine::ObjectRef<engine::GameObj
     target = targetObject;
     damage = amount;
     explosionTimer = Timer(FuseTime);
-    explosionTimer.onTrigger.Add<&ExplosiveToyCar::Explode>(this);
+    fuse = explosionTimer.onTrigger.Add<&ExplosiveToyCar::Explode>(this);
     armed = true;
 }
 
@@ -85,7 +85,7 @@ void ExplosiveToyCar::Explode()
     {
         return;
     }
-    explosionTimer.onTrigger.Remove<&ExplosiveToyCar::Explode>(this);
+    fuse.Reset();
     hadExploded = true;
     const engine::Vector3 position = GetTransform().Position();
     if (!explosionEffect.empty())

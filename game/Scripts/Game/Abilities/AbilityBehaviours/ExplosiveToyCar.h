@@ -53,6 +53,7 @@ private:
     engine::ObjectRef<engine::GameObject> target;
     std::string explosionEffect;
     Timer explosionTimer{FuseTime};
+    engine::Subscription fuse;
     bool armed = false;
     bool isOn = false;
     bool hadExploded = false;

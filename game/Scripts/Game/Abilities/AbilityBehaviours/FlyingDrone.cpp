@@ -34,16 +34,16 @@ void FlyingDrone::Awake()
 
 void FlyingDrone::OnEnable()
 {
-    fireTimer.onTrigger.Add<&FlyingDrone::Fire>(this);
-    expireTimer.onTrigger.Add<&FlyingDrone::Expire>(this);
+    firing = fireTimer.onTrigger.Add<&FlyingDrone::Fire>(this);
+    expiry = expireTimer.onTrigger.Add<&FlyingDrone::Expire>(this);
     GetTransform().localScale = engine::Vector3::Zero();
     engine::Tween::Scale(GetTransform(), 1.0f, GrowTime).SetEase(engine::Ease::OutElastic);
 }
 
 void FlyingDrone::OnDisable()
 {
-    fireTimer.onTrigger.Remove<&FlyingDrone::Fire>(this);
-    expireTimer.onTrigger.Remove<&FlyingDrone::Expire>(this);
+    firing.Reset();
+    expiry.Reset();
 }
 
 void FlyingDrone::Update()

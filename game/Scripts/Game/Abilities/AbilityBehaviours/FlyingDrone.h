@@ -75,6 +75,8 @@ private:
     engine::ObjectRef<Projectile> currentProjectile;
     Timer fireTimer{0.2f};
     Timer expireTimer{LifeTime};
+    engine::Subscription firing;
+    engine::Subscription expiry;
     bool expired = false;
 };
 

@@ -18,6 +18,7 @@ struct EnemyManagerState
     std::vector<EnemyHandle> enemyList;
     std::vector<EnemyHandle> enemySpawned;
     bool waitForLastEnemyOnLevel = false;
+    engine::Subscription gatesReached;
 };
 
 EnemyManagerState& State()
@@ -41,10 +42,11 @@ void DeclareLevelCleared(EnemyManagerState& state)
 
 void EnemyManager::Init()
 {
-    const Action listener = Action::Bind<&EnemyManager::HandleGatesReached>();
-    PubSubManager::UnregisterListener<GatesReachedByEnemyEvent>(listener);
-    PubSubManager::RegisterListener<GatesReachedByEnemyEvent>(listener);
-    State().waitForLastEnemyOnLevel = false;
+    EnemyManagerState& state = State();
+    state.gatesReached.Reset();
+    state.gatesReached = PubSubManager::RegisterListener<GatesReachedByEnemyEvent>(
+        Action::Bind<&EnemyManager::HandleGatesReached>());
+    state.waitForLastEnemyOnLevel = false;
 }
 
 const std::vector<EnemyHandle>& EnemyManager::EnemyList()

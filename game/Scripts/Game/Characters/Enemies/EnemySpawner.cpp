@@ -69,16 +69,15 @@ void EnemySpawner::Awake()
 
 void EnemySpawner::OnEnable()
 {
-    PubSubManager::RegisterListener<GatesReachedByEnemyEvent>(
+    gatesReached = PubSubManager::RegisterListener<GatesReachedByEnemyEvent>(
         Action::Bind<&EnemySpawner::HandleGatesReached>(this));
-    UnitManager::onAllUnitsDead().Add<&EnemySpawner::HandleAllUnitsDead>(this);
+    allUnitsDead = UnitManager::onAllUnitsDead().Add<&EnemySpawner::HandleAllUnitsDead>(this);
 }
 
 void EnemySpawner::OnDisable()
 {
-    PubSubManager::UnregisterListener<GatesReachedByEnemyEvent>(
-        Action::Bind<&EnemySpawner::HandleGatesReached>(this));
-    UnitManager::onAllUnitsDead().Remove<&EnemySpawner::HandleAllUnitsDead>(this);
+    gatesReached.Reset();
+    allUnitsDead.Reset();
 }
 
 void EnemySpawner::Start()

@@ -19,6 +19,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Subscription.h"
 
 #include <string>
 
@@ -79,6 +80,8 @@ private:
     float teamPower = 0.0f;
     bool stopped = false;
     engine::RoutineHandle spawnRoutine;
+    engine::Subscription gatesReached;
+    engine::Subscription allUnitsDead;
 };
 
 } // namespace game

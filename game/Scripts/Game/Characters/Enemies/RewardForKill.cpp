@@ -11,6 +11,7 @@ void RewardForKill::Awake()
 {
     // A zombie is an IDamageable twice over (as a character and as an enemy), which a plain lookup
     // cannot resolve: its enemy side names the one interface both views share.
+    IDamageable* damageable = nullptr;
     for (const auto& component : GetGameObject().Components())
     {
         if (auto* enemy = dynamic_cast<IEnemy*>(component.get()))
@@ -23,23 +24,18 @@ void RewardForKill::Awake()
         }
         if (damageable)
         {
-            owner = component.get();
             break;
         }
     }
     if (damageable)
     {
-        damageable->onDie().Add<&RewardForKill::HandleReward>(this);
+        death = damageable->onDie().Add<&RewardForKill::HandleReward>(this);
     }
 }
 
 void RewardForKill::OnDestroy()
 {
-    if (damageable && owner)
-    {
-        damageable->onDie().Remove<&RewardForKill::HandleReward>(this);
-    }
-    damageable = nullptr;
+    death.Reset();
 }
 
 void RewardForKill::HandleReward()

@@ -3,12 +3,10 @@
 // multiplier applies and the gain counts into the battle's earnings.
 
 #include "engine/core/Component.h"
-#include "engine/core/Object.h"
+#include "engine/core/Subscription.h"
 
 namespace game
 {
-
-class IDamageable;
 
 class RewardForKill : public engine::Behaviour
 {
@@ -25,9 +23,8 @@ protected:
     void OnDestroy() override;
 
 private:
-    // The damage interface lives on a component of this object; `owner` tells whether it still does.
-    IDamageable* damageable = nullptr;
-    engine::ObjectRef<engine::Object> owner;
+    // The onDie of the damage interface on this object.
+    engine::Subscription death;
 };
 
 } // namespace game

@@ -150,11 +150,13 @@ void Unit::Init(game::UnitSettings* unitSettings, bool preview)
     if (!isPreview)
     {
         Activate();
-        PubSubManager::RegisterListener<LevelClearedEvent>(Action::Bind<&Unit::HandleLevelCleared>(this));
-        listeningToLevelCleared = true;
+        levelCleared =
+            PubSubManager::RegisterListener<LevelClearedEvent>(Action::Bind<&Unit::HandleLevelCleared>(this));
     }
     else
     {
+        // A second set-up must not free the preview state that is still current.
+        std::unique_ptr<UnitPreviewState> left = std::move(previewState);
         previewState = std::make_unique<UnitPreviewState>(*this);
         SetState(previewState.get());
         PushWeaponStats();
@@ -172,14 +174,13 @@ void Unit::Activate()
     PushWeaponStats();
     if (game::ZombieDetector* melee = zombieDetector.Get())
     {
-        melee->onEnemyListChanged.Add<&Unit::HandleMeleeListChange>(this);
+        meleeListChange = melee->onEnemyListChanged.Add<&Unit::HandleMeleeListChange>(this);
     }
-    CoverManager::onCoverListChange().Add<&Unit::HandleCoverListChange>(this);
+    coverListChange = CoverManager::onCoverListChange().Add<&Unit::HandleCoverListChange>(this);
     if (game::ZombieDetector* shootRange = shootRangeDetector.Get())
     {
-        shootRange->onEnemyListChanged.Add<&Unit::HandleShootRangeListChange>(this);
+        shootRangeListChange = shootRange->onEnemyListChanged.Add<&Unit::HandleShootRangeListChange>(this);
     }
-    listeningToBattle = true;
     HandleCoverChange();
     StartEnemyWaiting();
 }
@@ -350,6 +351,9 @@ void Unit::HandleLevelCleared()
     {
         return;
     }
+    // Heard again while running through the gates (gates reached again with nothing left to wait
+    // for), the unit switches to a fresh run; the one it leaves is current until the switch is done.
+    std::unique_ptr<RunThroughGatesState> left = std::move(gatesState);
     gatesState = std::make_unique<RunThroughGatesState>(*this);
     StateMachineController::SetState(gatesState.get());
     StopListeningToBattle();
@@ -403,20 +407,9 @@ void Unit::StopListeningToBattle()
         StopRoutine(enemyWaiting);
     }
     enemyWaiting = engine::RoutineHandle();
-    if (!listeningToBattle)
-    {
-        return;
-    }
-    listeningToBattle = false;
-    if (game::ZombieDetector* melee = zombieDetector.Get())
-    {
-        melee->onEnemyListChanged.Remove<&Unit::HandleMeleeListChange>(this);
-    }
-    CoverManager::onCoverListChange().Remove<&Unit::HandleCoverListChange>(this);
-    if (game::ZombieDetector* shootRange = shootRangeDetector.Get())
-    {
-        shootRange->onEnemyListChanged.Remove<&Unit::HandleShootRangeListChange>(this);
-    }
+    meleeListChange.Reset();
+    coverListChange.Reset();
+    shootRangeListChange.Reset();
 }
 
 void Unit::OnDestroy()
@@ -427,11 +420,7 @@ void Unit::OnDestroy()
     ListenToCover(nullptr);
     ListenToTarget(nullptr);
     ListenToWeapon(nullptr);
-    if (listeningToLevelCleared)
-    {
-        listeningToLevelCleared = false;
-        PubSubManager::UnregisterListener<LevelClearedEvent>(Action::Bind<&Unit::HandleLevelCleared>(this));
-    }
+    levelCleared.Reset();
     if (inSquad)
     {
         inSquad = false;
@@ -482,55 +471,39 @@ void Unit::HandleReload(float progress)
 
 void Unit::ListenToSettings(game::CharacterSettings* settings)
 {
-    if (listenedSettings)
+    statsUpgrade.Reset();
+    if (settings)
     {
-        listenedSettings->onUpgrade.Remove<&Unit::HandleStatsUpgrade>(this);
-    }
-    listenedSettings = settings;
-    if (listenedSettings)
-    {
-        listenedSettings->onUpgrade.Add<&Unit::HandleStatsUpgrade>(this);
+        statsUpgrade = settings->onUpgrade.Add<&Unit::HandleStatsUpgrade>(this);
     }
 }
 
 void Unit::ListenToWeapon(game::Weapon* value)
 {
-    if (game::Weapon* old = listenedWeapon.Get())
-    {
-        old->onFire.Remove<&Unit::HandleFire>(this);
-        old->onReload.Remove<&Unit::HandleReload>(this);
-    }
-    listenedWeapon = value;
+    weaponFire.Reset();
+    weaponReload.Reset();
     if (value)
     {
-        value->onFire.Add<&Unit::HandleFire>(this);
-        value->onReload.Add<&Unit::HandleReload>(this);
+        weaponFire = value->onFire.Add<&Unit::HandleFire>(this);
+        weaponReload = value->onReload.Add<&Unit::HandleReload>(this);
     }
 }
 
 void Unit::ListenToTarget(IEnemy* target)
 {
-    if (IEnemy* old = listenedTarget.Get())
-    {
-        old->onDie().Remove<&Unit::HandleTargetDied>(this);
-    }
-    listenedTarget = EnemyHandle(target);
+    targetDeath.Reset();
     if (target)
     {
-        target->onDie().Add<&Unit::HandleTargetDied>(this);
+        targetDeath = target->onDie().Add<&Unit::HandleTargetDied>(this);
     }
 }
 
 void Unit::ListenToCover(game::Cover* value)
 {
-    if (game::Cover* old = listenedCover.Get())
-    {
-        old->onCoverInvalid.Remove<&Unit::HandleCoverChange>(this);
-    }
-    listenedCover = value;
+    coverInvalid.Reset();
     if (value)
     {
-        value->onCoverInvalid.Add<&Unit::HandleCoverChange>(this);
+        coverInvalid = value->onCoverInvalid.Add<&Unit::HandleCoverChange>(this);
     }
 }
 

@@ -140,24 +140,28 @@ private:
     engine::Routine RunToCoverAfter(float seconds);
 
     engine::ObjectRef<game::Cover> cover;
-    // The cover whose onCoverInvalid this unit listens to.
-    engine::ObjectRef<game::Cover> listenedCover;
     EnemyHandle currentTarget;
-    // The zombie whose onDie this unit listens to.
-    EnemyHandle listenedTarget;
     engine::ObjectRef<game::Weapon> weapon;
-    engine::ObjectRef<game::Weapon> listenedWeapon;
     engine::RoutineHandle enemyWaiting;
     std::unique_ptr<RunThroughGatesState> gatesState;
     std::unique_ptr<UnitPreviewState> previewState;
     bool stoppedToShoot = false;
     bool changingCover = false;
-    bool listeningToBattle = false;
-    bool listeningToLevelCleared = false;
+
+    // What the unit listens to: its cover's onCoverInvalid, its target's onDie, the weapon's
+    // notifications, the stat record's onUpgrade, the battle notifications (both detectors and the
+    // cover list) and LevelClearedEvent.
+    engine::Subscription coverInvalid;
+    engine::Subscription targetDeath;
+    engine::Subscription weaponFire;
+    engine::Subscription weaponReload;
+    engine::Subscription statsUpgrade;
+    engine::Subscription meleeListChange;
+    engine::Subscription coverListChange;
+    engine::Subscription shootRangeListChange;
+    engine::Subscription levelCleared;
 
     game::UnitSettings* unitData = nullptr;
-    // The record whose onUpgrade this unit listens to (an asset: it outlives the unit).
-    game::CharacterSettings* listenedSettings = nullptr;
     float posX = 0.0f;
     bool isPreview = false;
     bool inSquad = false;

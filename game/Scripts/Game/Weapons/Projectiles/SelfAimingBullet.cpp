@@ -19,7 +19,7 @@ namespace
 struct HomingState
 {
     std::vector<SelfAimingBullet*> flying;
-    bool listening = false;
+    engine::Subscription stepping;
 };
 
 HomingState& Homing()
@@ -53,10 +53,9 @@ void SelfAimingBullet::OnEnable()
     Bullet::OnEnable();
     newForward = GetTransform().Forward();
     HomingState& state = Homing();
-    if (!state.listening)
+    if (!state.stepping.IsActive())
     {
-        engine::Physics::OnStep().Add(engine::Action<>::Bind<&SelfAimingBullet::StepAll>());
-        state.listening = true;
+        state.stepping = engine::Physics::OnStep().Add(engine::Action<>::Bind<&SelfAimingBullet::StepAll>());
     }
     state.flying.push_back(this);
 }

@@ -15,7 +15,7 @@ SearchingForTargetState::SearchingForTargetState(Zombie& owner) : State(owner), 
 void SearchingForTargetState::OnStateEnter()
 {
     PickRandomPosition();
-    targetPositionTimer.onTrigger.Add<&SearchingForTargetState::HandleTimer>(this);
+    retarget = targetPositionTimer.onTrigger.Add<&SearchingForTargetState::HandleTimer>(this);
 }
 
 void SearchingForTargetState::OnStateUpdate()
@@ -36,7 +36,7 @@ void SearchingForTargetState::OnStateUpdate()
 
 void SearchingForTargetState::OnStateExit()
 {
-    targetPositionTimer.onTrigger.Remove<&SearchingForTargetState::HandleTimer>(this);
+    retarget.Reset();
 }
 
 void SearchingForTargetState::PickRandomPosition()

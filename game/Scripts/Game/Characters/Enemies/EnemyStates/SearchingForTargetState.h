@@ -41,6 +41,7 @@ private:
     engine::Vector3 targetPosition;
     // Keeps its accumulated time across exits.
     Timer targetPositionTimer{RetargetInterval};
+    engine::Subscription retarget;
 };
 
 } // namespace game
