@@ -176,8 +176,9 @@ BattleResult BattleSimulation::Run(const BattleRequest& request)
     const std::shared_ptr<const engine::AssetSource> callersAssets = engine::Assets::Source();
     engine::World::Reset();
     engine::Assets::UseSource(request.assets ? request.assets : callersAssets);
-    Zombie::onAnyDie().Add(engine::Action<>::Bind<&CountKill>());
-    EnemySpawner::onSpawn().Add(engine::Action<>::Bind<&CountSpawn>());
+    // Held for the battle; the world's reset at the end leaves them with nothing to remove.
+    const engine::Subscription kills = Zombie::onAnyDie().Add(engine::Action<>::Bind<&CountKill>());
+    const engine::Subscription spawns = EnemySpawner::onSpawn().Add(engine::Action<>::Bind<&CountSpawn>());
     Game::RegisterContent();
     engine::Random::Shared().SetSeed(request.seed);
     Game::Launch();

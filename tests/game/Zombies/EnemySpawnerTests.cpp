@@ -141,7 +141,7 @@ TEST_F(EnemySpawning, EachTickSpendsWhileTheRestExceedsTheCostOfTheZombieJustPla
     Prepare({40.0f}, 10.0f, 15.0f, 10.0f);
     game::EnemySpawner* spawner = MakeSpawner(0.5f, 0.5f);
     SpawnCount spawns;
-    game::EnemySpawner::onSpawn().Add<&SpawnCount::Spawned>(&spawns);
+    const engine::Subscription counting = game::EnemySpawner::onSpawn().Add<&SpawnCount::Spawned>(&spawns);
     RunFrames(55);
     EXPECT_EQ(Spawned(), 0u) << "the first tick comes after a second";
 

@@ -155,7 +155,7 @@ TEST_F(ZombieLife, EveryDeathIsAnnouncedToTheWorldOnceHitsOnTheBodyAreNot)
     game::Zombie* second = SpawnZombie({2.0f, 0.0f, 10.0f});
     RunFrames(1);
     DeathCount deaths;
-    game::Zombie::onAnyDie().Add<&DeathCount::Died>(&deaths);
+    const engine::Subscription counting = game::Zombie::onAnyDie().Add<&DeathCount::Died>(&deaths);
 
     first->Damage(5.0f);
     EXPECT_EQ(deaths.heard, 0);
