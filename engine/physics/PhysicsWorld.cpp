@@ -114,6 +114,23 @@ PhysicsWorld::~PhysicsWorld()
 
 // --- Queries and settings ----------------------------------------------------------------------------
 
+void PhysicsWorld::SyncFresh()
+{
+    if (fresh.empty())
+    {
+        return;
+    }
+    bool layersChanged = false;
+    for (ColliderRecord* record : fresh)
+    {
+        SyncCollider(*record, layersChanged);
+    }
+    if (layersChanged)
+    {
+        RefreshFilters();
+    }
+}
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float maxDistance, int layerMask,
                            RaycastHit& hit, bool hitTriggers)
 {

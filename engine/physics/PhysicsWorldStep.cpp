@@ -59,23 +59,6 @@ void PhysicsWorld::SyncCollider(ColliderRecord& record, bool& layersChanged)
     record.geometry = geometry;
 }
 
-void PhysicsWorld::SyncFresh()
-{
-    if (fresh.empty())
-    {
-        return;
-    }
-    bool layersChanged = false;
-    for (ColliderRecord* record : fresh)
-    {
-        SyncCollider(*record, layersChanged);
-    }
-    if (layersChanged)
-    {
-        RefreshFilters();
-    }
-}
-
 void PhysicsWorld::Sync()
 {
     for (BodyRecord* body : bodies)
