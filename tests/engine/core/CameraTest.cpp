@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "support/CasePrinting.h"
 #include "support/ExpectNear.h"
 #include "support/MathPrinting.h"
 #include "support/WorldFixture.h"
@@ -26,6 +27,7 @@ using engine::Ray;
 using engine::Screen;
 using engine::Vector3;
 using testing_support::ExpectNear;
+using testing_support::PrintTo;
 
 void ExpectIdentity(const Matrix4x4& m, float tolerance)
 {
@@ -46,11 +48,6 @@ struct CameraCase
     bool orthographic;
     float fieldOfView;
 };
-
-void PrintTo(const CameraCase& camera, std::ostream* out)
-{
-    *out << camera.name;
-}
 
 class CameraTest : public testing_support::WorldFixture
 {

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "support/CasePrinting.h"
 #include "support/ExpectNear.h"
 #include "support/MathPrinting.h"
 #include "support/WorldFixture.h"
@@ -21,6 +22,7 @@ using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
 using testing_support::ExpectNear;
+using testing_support::PrintTo;
 
 constexpr float Tolerance = 1e-4f;
 
@@ -124,11 +126,6 @@ struct RotationCase
     Vector3 expected;
 };
 
-void PrintTo(const RotationCase& rotationCase, std::ostream* out)
-{
-    *out << rotationCase.name;
-}
-
 class EulerRotations : public testing::TestWithParam<RotationCase>
 {
 };
@@ -191,11 +188,6 @@ struct LookCase
     Vector3 forward;
     Vector3 up;
 };
-
-void PrintTo(const LookCase& lookCase, std::ostream* out)
-{
-    *out << lookCase.name;
-}
 
 class LookRotations : public testing::TestWithParam<LookCase>
 {

@@ -4,6 +4,7 @@
 #include "PhysicsTestSupport.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "support/CasePrinting.h"
 #include "support/ExpectNear.h"
 #include "support/WorldFixture.h"
 
@@ -29,6 +30,7 @@ using testing::ElementsAre;
 using testing_support::ExpectNear;
 using testing_support::FrameStep;
 using testing_support::JournalEntries;
+using testing_support::PrintTo;
 
 class PhysicsBodies : public testing_support::WorldFixture
 {

@@ -2,6 +2,7 @@
 
 #include "PhysicsTestSupport.h"
 #include "engine/core/World.h"
+#include "support/CasePrinting.h"
 #include "support/ExpectNear.h"
 #include "support/WorldFixture.h"
 
@@ -24,6 +25,7 @@ using physics_testing::AddCapsule;
 using physics_testing::AddSphere;
 using physics_testing::Make;
 using testing_support::ExpectNear;
+using testing_support::PrintTo;
 
 constexpr int UnitLayer = 10;
 constexpr int EnemyLayer = 12;

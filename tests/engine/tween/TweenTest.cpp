@@ -7,6 +7,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "support/CasePrinting.h"
 #include "support/ExpectNear.h"
 #include "support/MathPrinting.h"
 #include "support/WorldFixture.h"
@@ -29,6 +30,7 @@ using engine::TweenHandle;
 using engine::Vector3;
 using engine::World;
 using testing_support::ExpectNear;
+using testing_support::PrintTo;
 
 constexpr float Step = 0.1f; // frames of a tenth of a second keep the timelines readable
 
@@ -171,11 +173,6 @@ struct LoopCase
     float expected;
     bool active;
 };
-
-void PrintTo(const LoopCase& loop, std::ostream* out)
-{
-    *out << loop.name;
-}
 
 class TweenLoopTest : public TweenTest, public testing::WithParamInterface<LoopCase>
 {
