@@ -14,10 +14,13 @@ namespace testing_support
 {
 
 template <typename Case>
-concept NamedCase = requires(const Case& c) { std::string_view(c.name); };
+concept NamedCase = requires(const Case& c)
+{
+    std::string_view(c.name);
+};
 
 template <typename Case>
-    requires NamedCase<Case>
+requires NamedCase<Case>
 void PrintTo(const Case& c, std::ostream* out)
 {
     *out << std::string_view(c.name);
