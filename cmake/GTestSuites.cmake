@@ -2,10 +2,11 @@
 # program costs more than most cases do, so a process per case made start-up most of the test time.
 #
 #   roadsquad_add_gtest_suites(<target>
-#       [PREFIX <text>]                     ctest names are <text><Suite>, e.g. engine.Masks/PhysicsRaycastMasks
+#       [PREFIX <text>]                     ctest names are <text><Suite> (engine.Masks/PhysicsRaycastMasks)
 #       [DISCOVERY_TIMEOUT <seconds>]       for listing the suites after a build (default 60)
 #       [LABELS <label>...]                 labels of every suite of the program
-#       [SUITE_LABELS <label> <regex>...]   one more label for each suite whose name matches the regex
+#       [LABEL_SUITES <label> <pattern>...] one more label for the suites whose whole name matches a
+#                                           pattern (a regex); a pattern that matches no suite fails
 #       [PROPERTIES <name> <value>...]      other test properties of every suite
 #   )
 #
@@ -22,17 +23,20 @@ set(ROADSQUAD_TEST_SKIP_CODE 77)
 set(_ROADSQUAD_GTEST_SUITES_LISTER "${CMAKE_CURRENT_LIST_DIR}/GTestSuitesList.cmake")
 
 function(roadsquad_add_gtest_suites target)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX;DISCOVERY_TIMEOUT" "LABELS;SUITE_LABELS;PROPERTIES")
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "PREFIX;DISCOVERY_TIMEOUT" "LABELS;LABEL_SUITES;PROPERTIES")
   if(arg_UNPARSED_ARGUMENTS)
     message(FATAL_ERROR "roadsquad_add_gtest_suites: unknown arguments ${arg_UNPARSED_ARGUMENTS}")
   endif()
   if(NOT arg_DISCOVERY_TIMEOUT)
     set(arg_DISCOVERY_TIMEOUT 60)
   endif()
-  list(LENGTH arg_SUITE_LABELS label_words)
-  math(EXPR odd "${label_words} % 2")
-  if(odd)
-    message(FATAL_ERROR "roadsquad_add_gtest_suites: SUITE_LABELS takes pairs of a label and a regex")
+  set(patterns "")
+  if(arg_LABEL_SUITES)
+    list(POP_FRONT arg_LABEL_SUITES suite_label)
+    set(patterns ${arg_LABEL_SUITES})
+    if(NOT patterns)
+      message(FATAL_ERROR "roadsquad_add_gtest_suites: LABEL_SUITES takes a label and patterns")
+    endif()
   endif()
 
   target_compile_definitions(${target} PRIVATE ROADSQUAD_TEST_SKIP_CODE=${ROADSQUAD_TEST_SKIP_CODE})
@@ -56,13 +60,24 @@ function(roadsquad_add_gtest_suites target)
   foreach(label IN LISTS arg_LABELS)
     string(APPEND labelling "    list(APPEND labels [==[${label}]==])\n")
   endforeach()
-  while(arg_SUITE_LABELS)
-    list(POP_FRONT arg_SUITE_LABELS label regex)
+  # A renamed suite would drop out of its label quietly: a pattern that matches none is a failing test.
+  set(unmatched "")
+  set(index 0)
+  foreach(pattern IN LISTS patterns)
+    math(EXPR index "${index} + 1")
     string(APPEND labelling
-           "    if(suite MATCHES [==[${regex}]==])\n"
-           "      list(APPEND labels [==[${label}]==])\n"
+           "    if(suite MATCHES [==[^(${pattern})$]==])\n"
+           "      list(APPEND labels [==[${suite_label}]==])\n"
+           "      set(${target}_matched_${index} TRUE)\n"
            "    endif()\n")
-  endwhile()
+    string(APPEND unmatched
+           "  if(NOT ${target}_matched_${index})\n"
+           "    add_test([==[${arg_PREFIX}${suite_label}:${pattern}]==] \"${CMAKE_COMMAND}\" -E echo\n"
+           "             [==[${target} has no suite ${pattern} for the label ${suite_label}]==])\n"
+           "    set_tests_properties([==[${arg_PREFIX}${suite_label}:${pattern}]==] PROPERTIES WILL_FAIL TRUE\n"
+           "                         LABELS [==[${suite_label}]==])\n"
+           "  endif()\n")
+  endforeach()
   file(GENERATE OUTPUT "${include_file}" CONTENT
 "if(EXISTS \"${suites_file}\")
   include(\"${suites_file}\")
@@ -76,10 +91,11 @@ function(roadsquad_add_gtest_suites target)
     endif()
     set(labels \"\")
 ${labelling}    if(labels)
+      list(REMOVE_DUPLICATES labels)
       set_tests_properties(\"\${name}\" PROPERTIES LABELS \"\${labels}\")
     endif()
   endforeach()
-else()
+${unmatched}else()
   add_test(${target}_NOT_BUILT ${target}_NOT_BUILT)
 endif()
 ")
