@@ -50,20 +50,20 @@ PostProcessLook PostProcessVolume::BlendedLook()
     }
     float share = totalWeight > 1.0f ? 1.0f / totalWeight : 1.0f;
     PostProcessLook result;
-    auto pull = [&](float& out, float neutralValue, float lookValue, float weight)
-    { out += (lookValue - neutralValue) * weight; };
+    auto pull = [&](float& out, float neutralValue, float lookValue, float pulled)
+    { out += (lookValue - neutralValue) * pulled; };
     for (const PostProcessVolume* volume : List())
     {
-        float weight = Mathf::Clamp01(volume->weight) * share;
+        float pulled = Mathf::Clamp01(volume->weight) * share;
         const PostProcessLook& look = volume->look;
-        pull(result.exposure, neutral.exposure, look.exposure, weight);
-        pull(result.contrast, neutral.contrast, look.contrast, weight);
-        pull(result.saturation, neutral.saturation, look.saturation, weight);
-        pull(result.vignette, neutral.vignette, look.vignette, weight);
-        pull(result.bloom, neutral.bloom, look.bloom, weight);
-        pull(result.tint.r, neutral.tint.r, look.tint.r, weight);
-        pull(result.tint.g, neutral.tint.g, look.tint.g, weight);
-        pull(result.tint.b, neutral.tint.b, look.tint.b, weight);
+        pull(result.exposure, neutral.exposure, look.exposure, pulled);
+        pull(result.contrast, neutral.contrast, look.contrast, pulled);
+        pull(result.saturation, neutral.saturation, look.saturation, pulled);
+        pull(result.vignette, neutral.vignette, look.vignette, pulled);
+        pull(result.bloom, neutral.bloom, look.bloom, pulled);
+        pull(result.tint.r, neutral.tint.r, look.tint.r, pulled);
+        pull(result.tint.g, neutral.tint.g, look.tint.g, pulled);
+        pull(result.tint.b, neutral.tint.b, look.tint.b, pulled);
     }
     return result;
 }

@@ -54,7 +54,7 @@ public:
 private:
     struct Closer
     {
-        void operator()(sqlite3* connection) const { sqlite3_close_v2(connection); }
+        void operator()(sqlite3* open) const { sqlite3_close_v2(open); }
     };
     struct Finalizer
     {

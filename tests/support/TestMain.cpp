@@ -1,7 +1,19 @@
 #include <gtest/gtest.h>
 
+// ctest shows a suite as skipped when its program ends with this code (SKIP_RETURN_CODE, set by
+// cmake/GTestSuites.cmake): gtest itself ends a run where every case skipped with 0, like a pass.
+#ifndef ROADSQUAD_TEST_SKIP_CODE
+#define ROADSQUAD_TEST_SKIP_CODE 77
+#endif
+
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    const testing::UnitTest& run = *testing::UnitTest::GetInstance();
+    if (result == 0 && run.test_to_run_count() > 0 && run.skipped_test_count() == run.test_to_run_count())
+    {
+        return ROADSQUAD_TEST_SKIP_CODE;
+    }
+    return result;
 }

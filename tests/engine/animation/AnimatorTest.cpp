@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "support/CasePrinting.h"
 #include "support/MemoryAssets.h"
 #include "support/WorldFixture.h"
 
@@ -31,6 +32,7 @@ using engine::GameObject;
 using engine::Log;
 using engine::LogLevel;
 using engine::World;
+using testing_support::PrintTo;
 
 // Stands in for a zombie: counts the routines its animation events call.
 class Striker : public engine::Behaviour
@@ -212,11 +214,6 @@ struct ConditionCase
     std::function<void(Animator&)> set;
     bool taken;
 };
-
-void PrintTo(const ConditionCase& condition, std::ostream* out)
-{
-    *out << condition.name;
-}
 
 class AnimatorConditionTest : public AnimatorTest, public testing::WithParamInterface<ConditionCase>
 {

@@ -323,6 +323,11 @@ enum class Kept
     InMemory,
 };
 
+void PrintTo(Kept kept, std::ostream* out)
+{
+    *out << (kept == Kept::InFolder ? "in a folder" : "in memory");
+}
+
 class AssetSources : public AssetsFixture, public testing::WithParamInterface<Kept>
 {
 protected:

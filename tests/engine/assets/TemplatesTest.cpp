@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "support/ExpectNear.h"
 #include "support/Probe.h"
 #include "support/WorldFixture.h"
 
@@ -23,6 +24,7 @@ using engine::Vector3;
 using engine::World;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing_support::ExpectNear;
 using testing_support::JournalEntries;
 using testing_support::MakeProbe;
 using testing_support::Probe;
@@ -79,9 +81,7 @@ TEST_F(TemplateCopies, ACopyWakesOnlyOnceItIsWholeAndPlacedUnderItsParent)
     EXPECT_THAT(JournalEntries(),
                 ElementsAre("Soldier.Awake", "Soldier.OnEnable", "Rifle.Awake", "Rifle.OnEnable"));
     EXPECT_EQ(seen.parent, &squad->transform);
-    EXPECT_NEAR(seen.position.x, 1.0f, 1e-5f);
-    EXPECT_NEAR(seen.position.y, 2.0f, 1e-5f);
-    EXPECT_NEAR(seen.position.z, 3.0f, 1e-5f);
+    ExpectNear(seen.position, {1.0f, 2.0f, 3.0f}, 1e-5f);
     EXPECT_EQ(seen.authoredValue, 3);
     EXPECT_EQ(copy->GetScene(), squad->GetScene());
 }

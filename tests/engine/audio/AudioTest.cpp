@@ -115,6 +115,11 @@ struct MatchCase
     std::vector<std::string> paths;
 };
 
+void PrintTo(const MatchCase& c, std::ostream* out)
+{
+    *out << c.subPath;
+}
+
 class AudioMixerMatching : public testing::TestWithParam<MatchCase>
 {
 };

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "support/CasePrinting.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@ namespace
 
 using engine::SoundRecipe;
 using engine::SynthesizedSound;
+using testing_support::PrintTo;
 
 std::optional<SoundRecipe> Parse(const std::string& json, std::string_view path = "Sounds/Clips/Test")
 {

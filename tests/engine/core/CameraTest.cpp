@@ -6,6 +6,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "support/CasePrinting.h"
+#include "support/ExpectNear.h"
 #include "support/MathPrinting.h"
 #include "support/WorldFixture.h"
 
@@ -24,16 +26,8 @@ using engine::Quaternion;
 using engine::Ray;
 using engine::Screen;
 using engine::Vector3;
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance)
-        << "x of " << actual.x << ", " << actual.y << ", " << actual.z;
-    EXPECT_NEAR(actual.y, expected.y, tolerance)
-        << "y of " << actual.x << ", " << actual.y << ", " << actual.z;
-    EXPECT_NEAR(actual.z, expected.z, tolerance)
-        << "z of " << actual.x << ", " << actual.y << ", " << actual.z;
-}
+using testing_support::ExpectNear;
+using testing_support::PrintTo;
 
 void ExpectIdentity(const Matrix4x4& m, float tolerance)
 {
@@ -54,11 +48,6 @@ struct CameraCase
     bool orthographic;
     float fieldOfView;
 };
-
-void PrintTo(const CameraCase& camera, std::ostream* out)
-{
-    *out << camera.name;
-}
 
 class CameraTest : public testing_support::WorldFixture
 {

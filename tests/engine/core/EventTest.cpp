@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "support/CasePrinting.h"
 #include "support/WorldFixture.h"
 
 #include <functional>
@@ -23,6 +24,7 @@ using engine::Event;
 using engine::Subscription;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing_support::PrintTo;
 
 std::vector<std::string> heard;
 

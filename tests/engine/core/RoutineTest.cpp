@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "support/CasePrinting.h"
 #include "support/Probe.h"
 #include "support/WorldFixture.h"
 
@@ -24,6 +25,7 @@ using engine::WaitUntil;
 using engine::World;
 using testing::ElementsAre;
 using testing_support::MakeProbe;
+using testing_support::PrintTo;
 using testing_support::Probe;
 
 // What a routine did: how often it resumed and whether its frame (with its locals) was destroyed.
@@ -184,11 +186,6 @@ struct StopCase
     int resumesInTheNextFrame;
 };
 
-void PrintTo(const StopCase& stopCase, std::ostream* out)
-{
-    *out << stopCase.name;
-}
-
 const StopCase stopCases[] = {
     {"StopRoutine", [](Probe& owner, const RoutineHandle& handle) { owner.StopRoutine(handle); }, 0},
     {"StopAllRoutines", [](Probe& owner, const RoutineHandle&) { owner.StopAllRoutines(); }, 0},
@@ -255,11 +252,6 @@ struct SelfStopCase
     const char* name;
     void (*action)(Probe& owner);
 };
-
-void PrintTo(const SelfStopCase& selfStopCase, std::ostream* out)
-{
-    *out << selfStopCase.name;
-}
 
 const SelfStopCase selfStopCases[] = {
     {"DeactivatesItsObject", [](Probe& owner) { owner.GetGameObject().SetActive(false); }},

@@ -5,6 +5,7 @@
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "support/CasePrinting.h"
 #include "support/Probe.h"
 #include "support/WorldFixture.h"
 
@@ -22,6 +23,7 @@ using engine::Routine;
 using engine::Time;
 using engine::World;
 using testing_support::MakeProbe;
+using testing_support::PrintTo;
 using testing_support::Probe;
 
 Routine RaiseAfterGameTime(float seconds, bool* raised)
@@ -126,11 +128,6 @@ const TimingCase timingCases[] = {
 void PrintTo(TimerKind kind, std::ostream* out)
 {
     *out << NameOf(kind);
-}
-
-void PrintTo(const TimingCase& timing, std::ostream* out)
-{
-    *out << timing.name;
 }
 
 class Timing : public testing_support::WorldFixture,

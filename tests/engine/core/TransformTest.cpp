@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "support/CasePrinting.h"
+#include "support/ExpectNear.h"
 #include "support/MathPrinting.h"
 #include "support/WorldFixture.h"
 
@@ -19,19 +21,10 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::Transform;
 using engine::Vector3;
+using testing_support::ExpectNear;
+using testing_support::PrintTo;
 
 constexpr float Tolerance = 1e-4f;
-
-testing::AssertionResult Near(const Vector3& actual, const Vector3& expected)
-{
-    if (std::fabs(actual.x - expected.x) <= Tolerance && std::fabs(actual.y - expected.y) <= Tolerance &&
-        std::fabs(actual.z - expected.z) <= Tolerance)
-    {
-        return testing::AssertionSuccess();
-    }
-    return testing::AssertionFailure()
-           << testing::PrintToString(actual) << " is not " << testing::PrintToString(expected);
-}
 
 // The same rotation: q and -q both are.
 testing::AssertionResult SameRotation(const Quaternion& actual, const Quaternion& expected)
@@ -71,11 +64,11 @@ TEST_F(Transforms, WorldPositionAndRotationComposeThroughParents)
     rifle->localRotation = Quaternion::Euler(0.0f, 90.0f, 0.0f);
 
     // The gunner's local forward step is scaled by 2 and turned to +x.
-    EXPECT_TRUE(Near(gunner->Position(), {12.0f, 0.0f, 0.0f}));
-    EXPECT_TRUE(Near(rifle->Position(), {12.0f, 2.0f, 0.0f}));
-    EXPECT_TRUE(Near(rifle->Forward(), {0.0f, 0.0f, -1.0f}));
+    ExpectNear(gunner->Position(), {12.0f, 0.0f, 0.0f});
+    ExpectNear(rifle->Position(), {12.0f, 2.0f, 0.0f});
+    ExpectNear(rifle->Forward(), {0.0f, 0.0f, -1.0f});
     EXPECT_TRUE(SameRotation(rifle->Rotation(), Quaternion::Euler(0.0f, 180.0f, 0.0f)));
-    EXPECT_TRUE(Near(rifle->LossyScale(), {2.0f, 2.0f, 2.0f}));
+    ExpectNear(rifle->LossyScale(), {2.0f, 2.0f, 2.0f});
 }
 
 TEST_F(Transforms, SettingAWorldPositionOrRotationUnderAParentLandsThere)
@@ -83,10 +76,9 @@ TEST_F(Transforms, SettingAWorldPositionOrRotationUnderAParentLandsThere)
     gunner->SetPosition({4.0f, 6.0f, -2.0f});
     gunner->SetRotation(Quaternion::Euler(0.0f, 30.0f, 0.0f));
 
-    EXPECT_TRUE(Near(gunner->Position(), {4.0f, 6.0f, -2.0f}));
+    ExpectNear(gunner->Position(), {4.0f, 6.0f, -2.0f});
     EXPECT_TRUE(SameRotation(gunner->Rotation(), Quaternion::Euler(0.0f, 30.0f, 0.0f)));
-    EXPECT_TRUE(
-        Near(squad->InverseTransformPoint(squad->TransformPoint({1.0f, 2.0f, 3.0f})), {1.0f, 2.0f, 3.0f}));
+    ExpectNear(squad->InverseTransformPoint(squad->TransformPoint({1.0f, 2.0f, 3.0f})), {1.0f, 2.0f, 3.0f});
 }
 
 TEST_F(Transforms, SetParentKeepsTheWorldPlacementUnlessAskedNotTo)
@@ -99,7 +91,7 @@ TEST_F(Transforms, SetParentKeepsTheWorldPlacementUnlessAskedNotTo)
 
     gunner->SetParent(truck);
     EXPECT_EQ(gunner->Parent(), truck);
-    EXPECT_TRUE(Near(gunner->Position(), worldPosition));
+    ExpectNear(gunner->Position(), worldPosition);
     EXPECT_TRUE(SameRotation(gunner->Rotation(), worldRotation));
     EXPECT_THAT(squad->Children(), testing::IsEmpty());
     EXPECT_THAT(truck->Children(), testing::ElementsAre(gunner));
@@ -134,11 +126,6 @@ struct RotationCase
     Vector3 expected;
 };
 
-void PrintTo(const RotationCase& rotationCase, std::ostream* out)
-{
-    *out << rotationCase.name;
-}
-
 class EulerRotations : public testing::TestWithParam<RotationCase>
 {
 };
@@ -148,7 +135,7 @@ TEST_P(EulerRotations, TurnVectorsTheWayTheGameExpects)
     const RotationCase& rotation = GetParam();
     Quaternion q = Quaternion::Euler(rotation.eulerDegrees);
 
-    EXPECT_TRUE(Near(q * rotation.input, rotation.expected));
+    ExpectNear(q * rotation.input, rotation.expected);
     EXPECT_TRUE(SameRotation(Quaternion::Euler(q.EulerAngles()), q));
 }
 
@@ -167,16 +154,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Quaternions, EulerAnglesReadBackTheDegreesInZeroTo360)
 {
     Vector3 angles = Quaternion::Euler(30.0f, 45.0f, 60.0f).EulerAngles();
-    EXPECT_TRUE(Near(angles, {30.0f, 45.0f, 60.0f}));
+    ExpectNear(angles, {30.0f, 45.0f, 60.0f});
 
     Vector3 wrapped = Quaternion::Euler(-30.0f, -90.0f, 0.0f).EulerAngles();
-    EXPECT_TRUE(Near(wrapped, {330.0f, 270.0f, 0.0f}));
+    ExpectNear(wrapped, {330.0f, 270.0f, 0.0f});
 }
 
 TEST(Quaternions, EulerAnglesOfACameraLookingStraightDownKeepItsHeading)
 {
-    EXPECT_TRUE(Near(Quaternion::Euler(90.0f, 30.0f, 0.0f).EulerAngles(), {90.0f, 30.0f, 0.0f}));
-    EXPECT_TRUE(Near(Quaternion::Euler(-90.0f, 120.0f, 0.0f).EulerAngles(), {270.0f, 120.0f, 0.0f}));
+    ExpectNear(Quaternion::Euler(90.0f, 30.0f, 0.0f).EulerAngles(), {90.0f, 30.0f, 0.0f});
+    ExpectNear(Quaternion::Euler(-90.0f, 120.0f, 0.0f).EulerAngles(), {270.0f, 120.0f, 0.0f});
     // Yaw and roll are one turn here; the angles come back as the same rotation.
     Quaternion rolled = Quaternion::Euler(90.0f, 30.0f, 20.0f);
     EXPECT_TRUE(SameRotation(Quaternion::Euler(rolled.EulerAngles()), rolled));
@@ -188,10 +175,10 @@ TEST(Quaternions, MultiplicationAppliesTheRightHandRotationFirst)
     Quaternion pitch = Quaternion::Euler(90.0f, 0.0f, 0.0f);
     Vector3 v{0.3f, -1.2f, 2.0f};
 
-    EXPECT_TRUE(Near((yaw * pitch) * v, yaw * (pitch * v)));
-    EXPECT_TRUE(Near(yaw * pitch * Vector3::Forward(), {0.0f, -1.0f, 0.0f}));
-    EXPECT_TRUE(Near(pitch * yaw * Vector3::Forward(), {1.0f, 0.0f, 0.0f}));
-    EXPECT_TRUE(Near(yaw.Inverse() * (yaw * v), v));
+    ExpectNear((yaw * pitch) * v, yaw * (pitch * v));
+    ExpectNear(yaw * pitch * Vector3::Forward(), {0.0f, -1.0f, 0.0f});
+    ExpectNear(pitch * yaw * Vector3::Forward(), {1.0f, 0.0f, 0.0f});
+    ExpectNear(yaw.Inverse() * (yaw * v), v);
     EXPECT_TRUE(SameRotation(Quaternion::AngleAxis(90.0f, {0.0f, 2.0f, 0.0f}), yaw));
 }
 
@@ -202,11 +189,6 @@ struct LookCase
     Vector3 up;
 };
 
-void PrintTo(const LookCase& lookCase, std::ostream* out)
-{
-    *out << lookCase.name;
-}
-
 class LookRotations : public testing::TestWithParam<LookCase>
 {
 };
@@ -216,7 +198,7 @@ TEST_P(LookRotations, PointForwardAlongTheDirectionWithUpAsCloseToTheGuideAsPoss
     const LookCase& look = GetParam();
     Quaternion q = Quaternion::LookRotation(look.forward, look.up);
 
-    EXPECT_TRUE(Near(q * Vector3::Forward(), look.forward.Normalized()));
+    ExpectNear(q * Vector3::Forward(), look.forward.Normalized());
     Vector3 up = q * Vector3::Up();
     EXPECT_NEAR(Vector3::Dot(up, look.forward.Normalized()), 0.0f, Tolerance);
     EXPECT_NEAR(up.Magnitude(), 1.0f, Tolerance);
@@ -240,7 +222,7 @@ TEST(Quaternions, LookRotationOfKnownDirectionsMatchesTheEulerTurn)
     EXPECT_TRUE(
         SameRotation(Quaternion::LookRotation({0, -1, 0}, {0, 0, 1}), Quaternion::Euler(90.0f, 0.0f, 0.0f)));
     // Looking along the guide itself still gives a rotation that looks there.
-    EXPECT_TRUE(Near(Quaternion::LookRotation({0, 1, 0}) * Vector3::Forward(), {0.0f, 1.0f, 0.0f}));
+    ExpectNear(Quaternion::LookRotation({0, 1, 0}) * Vector3::Forward(), {0.0f, 1.0f, 0.0f});
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
+#include "support/CasePrinting.h"
 #include "support/MathPrinting.h"
 #include "support/WorldFixture.h"
 
@@ -23,6 +24,7 @@ namespace
 using engine::GameObject;
 using engine::ParticleSystem;
 using engine::World;
+using testing_support::PrintTo;
 
 constexpr float Step = 0.1f;
 
@@ -51,11 +53,6 @@ struct EmissionCase
     int alive;
     bool playing;
 };
-
-void PrintTo(const EmissionCase& emission, std::ostream* out)
-{
-    *out << emission.name;
-}
 
 class ParticleEmissionTest : public ParticleSystemTest, public testing::WithParamInterface<EmissionCase>
 {

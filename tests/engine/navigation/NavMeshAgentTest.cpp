@@ -286,6 +286,11 @@ enum class MoveKind
     Warp,
 };
 
+void PrintTo(MoveKind kind, std::ostream* out)
+{
+    *out << (kind == MoveKind::Transform ? "by transform" : "by warp");
+}
+
 class NavMeshAgentMoves : public Agents, public testing::WithParamInterface<MoveKind>
 {
 };

@@ -10,6 +10,7 @@
 #include "engine/navigation/Navigation.h"
 #include "engine/navigation/NavigationSource.h"
 #include "engine/navigation/NavigationTestSupport.h"
+#include "support/CasePrinting.h"
 #include "support/Probe.h"
 
 #include <cstdint>
@@ -25,6 +26,7 @@ using engine::Navigation;
 using engine::Vector3;
 using engine::World;
 using testing_support::NavigationFixture;
+using testing_support::PrintTo;
 
 bool GroundAt(Vector3 point, float within = 0.3f)
 {
@@ -41,11 +43,6 @@ struct GroundCase
     float within;
     bool ground;
 };
-
-std::ostream& operator<<(std::ostream& out, const GroundCase& c)
-{
-    return out << c.name;
-}
 
 class NavigationSurfaceGround : public NavigationFixture, public testing::WithParamInterface<GroundCase>
 {

@@ -4,6 +4,8 @@
 #include "PhysicsTestSupport.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "support/CasePrinting.h"
+#include "support/ExpectNear.h"
 #include "support/WorldFixture.h"
 
 #include <cmath>
@@ -25,19 +27,14 @@ using physics_testing::Make;
 using physics_testing::MakeBall;
 using physics_testing::MakeGround;
 using testing::ElementsAre;
+using testing_support::ExpectNear;
 using testing_support::FrameStep;
 using testing_support::JournalEntries;
+using testing_support::PrintTo;
 
 class PhysicsBodies : public testing_support::WorldFixture
 {
 };
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
-}
 
 struct FallCase
 {

@@ -2,6 +2,8 @@
 
 #include "PhysicsTestSupport.h"
 #include "engine/core/World.h"
+#include "support/CasePrinting.h"
+#include "support/ExpectNear.h"
 #include "support/WorldFixture.h"
 
 #include <array>
@@ -22,19 +24,14 @@ using physics_testing::AddBox;
 using physics_testing::AddCapsule;
 using physics_testing::AddSphere;
 using physics_testing::Make;
+using testing_support::ExpectNear;
+using testing_support::PrintTo;
 
 constexpr int UnitLayer = 10;
 constexpr int EnemyLayer = 12;
 constexpr int Bit(int layer)
 {
     return 1 << layer;
-}
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance);
-    EXPECT_NEAR(actual.y, expected.y, tolerance);
-    EXPECT_NEAR(actual.z, expected.z, tolerance);
 }
 
 // --- Ray casts ---------------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include "PhysicsTestSupport.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "support/CasePrinting.h"
 #include "support/WorldFixture.h"
 
 #include <functional>
@@ -24,6 +25,7 @@ using physics_testing::Make;
 using testing::ElementsAre;
 using testing::IsEmpty;
 using testing_support::JournalEntries;
+using testing_support::PrintTo;
 
 class PhysicsTriggers : public testing_support::WorldFixture
 {

@@ -15,6 +15,11 @@ struct DriverCase
     bool usable;
 };
 
+void PrintTo(const DriverCase& c, std::ostream* out)
+{
+    *out << "driver \"" << c.driver << "\", asked for \"" << c.requested << "\"";
+}
+
 class DisplayDecision : public testing::TestWithParam<DriverCase>
 {
 };

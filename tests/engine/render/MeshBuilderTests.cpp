@@ -4,6 +4,7 @@
 #include "engine/render/MeshBuilder.h"
 
 #include "engine/core/World.h"
+#include "support/CasePrinting.h"
 #include "support/MathPrinting.h"
 #include "support/WorldFixture.h"
 
@@ -24,6 +25,7 @@ using engine::MeshBuilder;
 using engine::MeshPlacement;
 using engine::Quaternion;
 using engine::Vector3;
+using testing_support::PrintTo;
 
 constexpr Color Grey{0.5f, 0.5f, 0.5f, 1.0f};
 
@@ -34,11 +36,6 @@ struct SolidCase
     float minimumVolume;
     float maximumVolume;
 };
-
-void PrintTo(const SolidCase& solid, std::ostream* out)
-{
-    *out << solid.name;
-}
 
 // Sum over triangles of a · (c × b) / 6: the enclosed volume of a closed mesh wound counter-clockwise
 // seen from outside (left-handed space), and negative (or off) when faces are wound the other way.

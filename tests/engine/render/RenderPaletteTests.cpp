@@ -62,6 +62,11 @@ struct BadPalette
     const char* field;
 };
 
+void PrintTo(const BadPalette& c, std::ostream* out)
+{
+    *out << c.json;
+}
+
 class RenderPaletteErrors : public RenderPaletteTest, public testing::WithParamInterface<BadPalette>
 {
 };

@@ -3,6 +3,7 @@
 #include "engine/save/SaveStore.h"
 
 #include "SaveTestSupport.h"
+#include "support/CasePrinting.h"
 
 #include <bit>
 #include <cstdint>
@@ -20,16 +21,13 @@ namespace engine::test
 namespace
 {
 
+using testing_support::PrintTo;
+
 struct SaveBackend
 {
     const char* name;
     std::unique_ptr<SaveStore> (*open)(const std::string& path);
 };
-
-void PrintTo(const SaveBackend& backend, std::ostream* out)
-{
-    *out << backend.name;
-}
 
 const SaveBackend backends[] = {
     {"Memory", [](const std::string&) { return MakeMemorySaveStore(); }},

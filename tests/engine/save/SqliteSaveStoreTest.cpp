@@ -4,6 +4,7 @@
 #include "SaveTestSupport.h"
 #include "engine/core/Log.h"
 #include "engine/save/SaveStore.h"
+#include "support/CasePrinting.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,6 +30,8 @@ namespace engine::test
 {
 namespace
 {
+
+using testing_support::PrintTo;
 
 SaveValue Int(std::int32_t value)
 {
@@ -109,11 +112,6 @@ struct DamageCase
     // Also leave garbage -wal and -shm files beside it, as a crash would leave real ones.
     bool strayCompanions;
 };
-
-void PrintTo(const DamageCase& damageCase, std::ostream* out)
-{
-    *out << damageCase.name;
-}
 
 const DamageCase damageCases[] = {
     {"GarbageBytes",

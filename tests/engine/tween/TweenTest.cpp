@@ -7,6 +7,8 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "support/CasePrinting.h"
+#include "support/ExpectNear.h"
 #include "support/MathPrinting.h"
 #include "support/WorldFixture.h"
 
@@ -27,6 +29,8 @@ using engine::Tween;
 using engine::TweenHandle;
 using engine::Vector3;
 using engine::World;
+using testing_support::ExpectNear;
+using testing_support::PrintTo;
 
 constexpr float Step = 0.1f; // frames of a tenth of a second keep the timelines readable
 
@@ -38,13 +42,6 @@ protected:
         RunFrames(static_cast<int>(std::lround(seconds / step)), step);
     }
 };
-
-void ExpectNear(Vector3 actual, Vector3 expected, float tolerance = 1e-4f)
-{
-    EXPECT_NEAR(actual.x, expected.x, tolerance) << "x";
-    EXPECT_NEAR(actual.y, expected.y, tolerance) << "y";
-    EXPECT_NEAR(actual.z, expected.z, tolerance) << "z";
-}
 
 // --- Easing ------------------------------------------------------------------------------------------
 
@@ -176,11 +173,6 @@ struct LoopCase
     float expected;
     bool active;
 };
-
-void PrintTo(const LoopCase& loop, std::ostream* out)
-{
-    *out << loop.name;
-}
 
 class TweenLoopTest : public TweenTest, public testing::WithParamInterface<LoopCase>
 {

@@ -64,6 +64,11 @@ struct AlignCase
     float anchorToLeft;  // share of the width between the left edge and the anchor
 };
 
+void PrintTo(const AlignCase& c, std::ostream* out)
+{
+    *out << "anchored at " << c.anchorToLeft << " of the width";
+}
+
 class TextAlignment : public TextLayout, public testing::WithParamInterface<AlignCase>
 {
 };

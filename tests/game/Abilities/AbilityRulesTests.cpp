@@ -74,6 +74,11 @@ struct CatalogueCase
     std::size_t entries; // value entries the effect reads
 };
 
+void PrintTo(const CatalogueCase& c, std::ostream* out)
+{
+    *out << c.ability;
+}
+
 class AbilityCatalogue : public testing_support::GameFixture,
                          public testing::WithParamInterface<CatalogueCase>
 {

@@ -51,6 +51,14 @@ struct BadCommandLine
     const char* mentions;
 };
 
+void PrintTo(const BadCommandLine& c, std::ostream* out)
+{
+    for (std::size_t i = 0; i < c.arguments.size(); ++i)
+    {
+        *out << (i > 0 ? " " : "") << c.arguments[i];
+    }
+}
+
 class AppOptionsErrors : public testing::TestWithParam<BadCommandLine>
 {
 };

@@ -143,6 +143,11 @@ struct BadFlagCase
     const char* mentions;
 };
 
+void PrintTo(const BadFlagCase& c, std::ostream* out)
+{
+    *out << c.arguments;
+}
+
 class GameBinaryFlags : public testing::TestWithParam<BadFlagCase>
 {
 };

@@ -13,6 +13,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "support/CasePrinting.h"
 #include "support/MathPrinting.h"
 #include "support/WorldFixture.h"
 
@@ -24,6 +25,7 @@ namespace
 
 using engine::Vector3;
 using game::CameraMovement;
+using testing_support::PrintTo;
 
 // A squad unit standing where the test puts it, with the speed the test gives it.
 class SquadUnit : public game::Unit

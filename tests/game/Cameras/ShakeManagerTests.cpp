@@ -6,6 +6,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
+#include "support/CasePrinting.h"
 #include "support/MathPrinting.h"
 #include "support/WorldFixture.h"
 
@@ -16,6 +17,7 @@ namespace
 
 using engine::Vector3;
 using game::ShakeManager;
+using testing_support::PrintTo;
 
 class CameraShake : public testing_support::WorldFixture
 {

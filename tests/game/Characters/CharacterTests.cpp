@@ -12,6 +12,7 @@
 #include "engine/assets/Templates.h"
 #include "engine/core/Log.h"
 #include "support/BattleFixture.h"
+#include "support/CasePrinting.h"
 #include "support/TestZombie.h"
 
 #include <nlohmann/json.hpp>
@@ -24,6 +25,8 @@ using testing_support::TestZombie;
 
 namespace
 {
+
+using testing_support::PrintTo;
 
 struct Counter
 {
@@ -43,11 +46,6 @@ struct DamageCase
     int takeDamage;
     int deaths;
 };
-
-void PrintTo(const DamageCase& damage, std::ostream* out)
-{
-    *out << damage.name;
-}
 
 class CharacterDamage : public testing_support::BattleFixture, public testing::WithParamInterface<DamageCase>
 {

@@ -163,6 +163,11 @@ struct SpacedNameCase
     const char* objectName;
 };
 
+void PrintTo(const SpacedNameCase& c, std::ostream* out)
+{
+    *out << c.className;
+}
+
 class CorvelCoreSpacedName : public testing::TestWithParam<SpacedNameCase>
 {
 };

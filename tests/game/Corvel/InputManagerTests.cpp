@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
+#include "support/CasePrinting.h"
 #include "support/GameFixture.h"
 
 #include <functional>
@@ -21,6 +22,7 @@ using engine::KeyCode;
 using engine::Vector2;
 using game::InputManager;
 using game::KeyEventType;
+using testing_support::PrintTo;
 
 constexpr float W = engine::Screen::DefaultWidth;
 constexpr float H = engine::Screen::DefaultHeight;

@@ -12,6 +12,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "support/CasePrinting.h"
 #include "support/WorldFixture.h"
 
 #include <algorithm>
@@ -27,6 +28,7 @@ namespace
 using engine::GameObject;
 using game::Cover;
 using game::CoverManager;
+using testing_support::PrintTo;
 
 std::vector<Cover*> Listed()
 {
@@ -197,11 +199,6 @@ struct HandOutCase
     std::vector<int> occupied;
     int expected; // index of the cover handed out, -1 for none
 };
-
-void PrintTo(const HandOutCase& handOut, std::ostream* out)
-{
-    *out << handOut.name;
-}
 
 class CoverHandOut : public CoverTest, public testing::WithParamInterface<HandOutCase>
 {

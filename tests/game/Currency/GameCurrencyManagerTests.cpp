@@ -5,6 +5,7 @@
 #include "Scripts/Helpers/DebugOptions.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "support/CasePrinting.h"
 #include "support/GameFixture.h"
 
 #include <cmath>
@@ -18,6 +19,8 @@ using game::SaveManager;
 
 namespace
 {
+
+using testing_support::PrintTo;
 
 constexpr const char* AmountKey = "TMP_CA";
 constexpr float NaN = std::numeric_limits<float>::quiet_NaN();
@@ -62,11 +65,6 @@ struct SetCase
     float delta;
     float session;
 };
-
-void PrintTo(const SetCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class CurrencySet : public Currency, public testing::WithParamInterface<SetCase>
 {
@@ -189,11 +187,6 @@ struct DisplayCase
     std::vector<CurrencyDisplaySettings> table;
     const char* text;
 };
-
-void PrintTo(const DisplayCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 const std::vector<CurrencyDisplaySettings> Thousands = {{"K", 1000}};
 const std::vector<CurrencyDisplaySettings> ThousandsAndMillions = {{"K", 1000}, {"M", 1000000}};

@@ -11,6 +11,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/PostProcessVolume.h"
+#include "support/CasePrinting.h"
 #include "support/MathPrinting.h"
 #include "support/WorldFixture.h"
 
@@ -22,6 +23,7 @@ namespace
 
 using engine::GameObject;
 using engine::Vector3;
+using testing_support::PrintTo;
 
 class Effects : public testing_support::WorldFixture
 {

@@ -2,11 +2,15 @@
 
 #include "tools/catalog_gen/CatalogNames.h"
 
+#include "support/CasePrinting.h"
+
 #include <gtest/gtest.h>
 #include <string>
 
 namespace
 {
+
+using testing_support::PrintTo;
 
 struct NameCase
 {

@@ -4,6 +4,7 @@
 #include "tools/catalog_gen/CatalogTree.h"
 
 #include "engine/assets/Assets.h"
+#include "support/CasePrinting.h"
 
 #include <atomic>
 #include <filesystem>
@@ -15,6 +16,8 @@
 
 namespace
 {
+
+using testing_support::PrintTo;
 
 namespace fs = std::filesystem;
 
@@ -84,7 +87,7 @@ TEST(CatalogScan, TakesExactlyTheFilesTheEngineLists)
 
 struct ClashCase
 {
-    const char* description;
+    const char* name;
     std::vector<const char*> files;
     // Every one of these must appear in the single error.
     std::vector<const char*> mentioned;
@@ -130,12 +133,11 @@ INSTANTIATE_TEST_SUITE_P(
         ClashCase{"AnAssetAndAFolderOperation",
                   {"Sounds/Unload All.json", "Sounds/UnloadAll.json"},
                   {"folder operation UnloadAll", "\"Sounds/UnloadAll\""}}),
-    [](const testing::TestParamInfo<ClashCase>& testCase)
-    { return std::string(testCase.param.description); });
+    [](const testing::TestParamInfo<ClashCase>& testCase) { return std::string(testCase.param.name); });
 
 struct UnreadableTypeCase
 {
-    const char* description;
+    const char* name;
     const char* text;
     // The type name the descriptor keeps.
     const char* typeName;
@@ -174,6 +176,6 @@ INSTANTIATE_TEST_SUITE_P(Files, CatalogUnreadableType,
                                                             R"({"type": "Level Settings"})",
                                                             "Level Settings"}),
                          [](const testing::TestParamInfo<UnreadableTypeCase>& testCase)
-                         { return std::string(testCase.param.description); });
+                         { return std::string(testCase.param.name); });
 
 } // namespace

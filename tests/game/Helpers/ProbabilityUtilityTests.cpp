@@ -4,6 +4,7 @@
 #include "Scripts/Helpers/ProbabilityItem.h"
 #include "Scripts/Helpers/ProbabilityUtility.h"
 #include "engine/core/Random.h"
+#include "support/CasePrinting.h"
 #include "support/WorldFixture.h"
 
 #include <ostream>
@@ -15,6 +16,8 @@ using game::ProbabilityUtility;
 
 namespace
 {
+
+using testing_support::PrintTo;
 
 // Entries named "0", "1", ... after their position.
 std::vector<ProbabilitySceneObject> ListOfWeights(const std::vector<float>& weights)
@@ -45,11 +48,6 @@ struct DrawCase
     float value;
     std::string expected;
 };
-
-void PrintTo(const DrawCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
 
 class WeightedDraw : public testing_support::WorldFixture, public ::testing::WithParamInterface<DrawCase>
 {

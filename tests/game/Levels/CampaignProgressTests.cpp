@@ -15,6 +15,7 @@
 #include "Scripts/Game/Level_Generation/LocationSettings.h"
 #include "Scripts/Game/Level_Generation/WorldMapManager.h"
 #include "engine/core/Log.h"
+#include "support/CasePrinting.h"
 #include "support/ResourceTreeFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -30,6 +31,8 @@ using game::SaveManager;
 
 namespace
 {
+
+using testing_support::PrintTo;
 
 struct Counter
 {
@@ -240,11 +243,6 @@ struct EndCase
     bool completes;
 };
 
-void PrintTo(const EndCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
-
 class EndOfLevel : public Campaign, public ::testing::WithParamInterface<EndCase>
 {
 };
@@ -292,11 +290,6 @@ struct PlayCase
     int expected; // index into the location's levels, -1 for none
 };
 
-void PrintTo(const PlayCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
-
 class LastUnlockedLevel : public testing_support::ResourceTreeFixture,
                           public ::testing::WithParamInterface<PlayCase>
 {
@@ -339,11 +332,6 @@ struct BadLevelCase
     nlohmann::json value;
     const char* reported;
 };
-
-void PrintTo(const BadLevelCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
 
 class BadLevelData : public testing_support::ResourceTreeFixture,
                      public ::testing::WithParamInterface<BadLevelCase>

@@ -8,6 +8,7 @@
 #include "Scripts/Helpers/StaticManagerResetter.h"
 #include "engine/core/GameObject.h"
 #include "support/BattleFixture.h"
+#include "support/CasePrinting.h"
 #include "support/TestZombie.h"
 
 #include <ostream>
@@ -21,6 +22,8 @@ using testing_support::TestZombie;
 namespace
 {
 
+using testing_support::PrintTo;
+
 // --- Target choice ---------------------------------------------------------------------------------------
 
 struct TargetCase
@@ -30,11 +33,6 @@ struct TargetCase
     float unitX;
     int chosen; // index into zombies; -1 for none
 };
-
-void PrintTo(const TargetCase& target, std::ostream* out)
-{
-    *out << target.name;
-}
 
 class EnemyTarget : public testing_support::BattleFixture, public testing::WithParamInterface<TargetCase>
 {

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "support/BattleFixture.h"
+#include "support/CasePrinting.h"
 
 #include <ostream>
 #include <string>
@@ -25,6 +26,8 @@ using game::UnitManager;
 
 namespace
 {
+
+using testing_support::PrintTo;
 
 std::vector<Unit*> SquadUnits()
 {
@@ -87,11 +90,6 @@ struct PlacementCase
     float spawnRange;
     std::vector<float> xs;
 };
-
-void PrintTo(const PlacementCase& placement, std::ostream* out)
-{
-    *out << placement.name;
-}
 
 class SquadPlacement : public Squad, public testing::WithParamInterface<PlacementCase>
 {
@@ -247,11 +245,6 @@ struct TeamCase
     int bestUnlocked;
     int bestAvailable;
 };
-
-void PrintTo(const TeamCase& team, std::ostream* out)
-{
-    *out << team.name;
-}
 
 class TeamScreen : public Squad, public testing::WithParamInterface<TeamCase>
 {

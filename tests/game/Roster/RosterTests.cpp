@@ -11,6 +11,7 @@
 #include "Scripts/Game/Characters/Units/UnitUpgradeSettings.h"
 #include "Scripts/Game/Upgrades/UnitUpgradesManager.h"
 #include "engine/core/Log.h"
+#include "support/CasePrinting.h"
 #include "support/ResourceTreeFixture.h"
 
 #include <nlohmann/json.hpp>
@@ -26,6 +27,8 @@ using game::UpgradeSettings;
 
 namespace
 {
+
+using testing_support::PrintTo;
 
 struct Counter
 {
@@ -225,11 +228,6 @@ struct DpsCase
     int shotCount;
     float expected;
 };
-
-void PrintTo(const DpsCase& testCase, std::ostream* out)
-{
-    *out << testCase.name;
-}
 
 int testShotCount = 0;
 int TestShotCount(std::string_view weapon)

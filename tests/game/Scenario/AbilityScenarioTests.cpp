@@ -44,6 +44,11 @@ struct RechargeCase
     int level;
 };
 
+void PrintTo(const RechargeCase& c, std::ostream* out)
+{
+    *out << c.ability << " of " << c.roster;
+}
+
 class AbilityRecharge : public AbilityBattle, public testing::WithParamInterface<RechargeCase>
 {
 };
@@ -223,6 +228,11 @@ struct BlastCase
     const char* effect; // the effect asset, whose screenPosition is the aim
     float landing;      // seconds from the press to the blast
 };
+
+void PrintTo(const BlastCase& c, std::ostream* out)
+{
+    *out << c.effect << " of " << c.roster;
+}
 
 // The authored aim of an effect asset.
 engine::Vector2 ScreenPositionOf(const std::string& effect)

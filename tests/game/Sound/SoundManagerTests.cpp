@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
+#include "support/CasePrinting.h"
 #include "support/GameFixture.h"
 
 #include <functional>
@@ -28,6 +29,7 @@ using engine::AudioSource;
 using game::GameState;
 using game::GameStateManager;
 using game::SoundManager;
+using testing_support::PrintTo;
 
 class Sound : public testing_support::GameFixture
 {

@@ -108,6 +108,16 @@ struct TimerCase
     float left;
 };
 
+void PrintTo(const TimerCase& c, std::ostream* out)
+{
+    *out << "frames of";
+    for (float frame : c.frames)
+    {
+        *out << " " << frame;
+    }
+    *out << " s at time scale " << c.timeScale;
+}
+
 class TimerTicks : public testing_support::GameFixture, public testing::WithParamInterface<TimerCase>
 {
 };

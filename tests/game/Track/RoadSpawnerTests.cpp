@@ -13,6 +13,7 @@
 #include "engine/navigation/Navigation.h"
 #include "engine/navigation/NavigationSurface.h"
 #include "engine/physics/Collider.h"
+#include "support/CasePrinting.h"
 #include "support/WorldFixture.h"
 
 #include <algorithm>
@@ -29,6 +30,7 @@ namespace
 using engine::GameObject;
 using game::LevelSettings;
 using game::RoadSpawner;
+using testing_support::PrintTo;
 
 constexpr const char* StraightA = "Test Road/Straight A";
 constexpr const char* StraightB = "Test Road/Straight B";
@@ -128,11 +130,6 @@ struct LayingCase
     std::vector<float> kept;
     float roadLength;
 };
-
-void PrintTo(const LayingCase& laying, std::ostream* out)
-{
-    *out << laying.name;
-}
 
 class RoadLaying : public RoadSpawnerTest, public testing::WithParamInterface<LayingCase>
 {

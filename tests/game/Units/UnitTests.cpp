@@ -8,6 +8,7 @@
 #include "Scripts/Game/Cover/CoverManager.h"
 #include "Scripts/Game/Weapons/Weapon.h"
 #include "engine/core/World.h"
+#include "support/CasePrinting.h"
 #include "tests/game/Zombies/HordeFixture.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +20,7 @@ namespace
 
 using game::Cover;
 using game::Unit;
+using testing_support::PrintTo;
 
 class UnitDecisions : public testing_support::HordeFixture
 {
@@ -172,11 +174,6 @@ struct RangeCase
     float beyondRange; // how far the target stands beyond the weapon's range
     bool fires;
 };
-
-void PrintTo(const RangeCase& range, std::ostream* out)
-{
-    *out << range.name;
-}
 
 class UnitTrigger : public UnitDecisions, public testing::WithParamInterface<RangeCase>
 {

@@ -1,6 +1,7 @@
 #include "Corvel/Utilities/Progressions/ArithmeticProgression.h"
 #include "Corvel/Utilities/Progressions/CurveProgression.h"
 #include "Corvel/Utilities/Progressions/GeometricProgression.h"
+#include "support/CasePrinting.h"
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -10,6 +11,8 @@
 
 namespace
 {
+
+using testing_support::PrintTo;
 
 std::unique_ptr<game::BaseProgression> Arithmetic(float baseValue, float difference)
 {
@@ -45,11 +48,6 @@ struct ProgressionCase
     std::vector<float> values;
     const char* progressString;
 };
-
-void PrintTo(const ProgressionCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class Progression : public testing::TestWithParam<ProgressionCase>
 {

@@ -1,6 +1,7 @@
 #include "Corvel/Systems/SaveSystem/SaveManager.h"
 #include "Corvel/Systems/UpgradesSystem/UpgradesManager.h"
 #include "engine/core/Log.h"
+#include "support/CasePrinting.h"
 #include "support/GameFixture.h"
 
 #include <cmath>
@@ -14,6 +15,8 @@ using game::UpgradeValueSettings;
 
 namespace
 {
+
+using testing_support::PrintTo;
 
 struct Notifications
 {
@@ -51,11 +54,6 @@ struct PurchaseCase
     bool maxed;
     bool purchasable;
 };
-
-void PrintTo(const PurchaseCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class UpgradePurchase : public Upgrades, public testing::WithParamInterface<PurchaseCase>
 {
@@ -226,11 +224,6 @@ struct BrokenCase
     // What the error names: the asset and its field.
     const char* logged;
 };
-
-void PrintTo(const BrokenCase& c, std::ostream* out)
-{
-    *out << c.name;
-}
 
 class BrokenUpgrade : public Upgrades, public testing::WithParamInterface<BrokenCase>
 {

@@ -220,6 +220,11 @@ struct SoldierCase
     const char* weapon;
 };
 
+void PrintTo(const SoldierCase& c, std::ostream* out)
+{
+    *out << c.skin << " with " << c.weapon;
+}
+
 class Soldiers : public VisualsTest, public testing::WithParamInterface<SoldierCase>
 {
 };
@@ -422,6 +427,11 @@ struct ColorCase
     bool valid;
     engine::Color expected;
 };
+
+void PrintTo(const ColorCase& c, std::ostream* out)
+{
+    *out << c.text;
+}
 
 class PaletteColors : public testing::TestWithParam<ColorCase>
 {

@@ -58,6 +58,11 @@ struct CleaveCase
     bool stillFlying;
 };
 
+void PrintTo(const CleaveCase& c, std::ostream* out)
+{
+    *out << "cleave count " << c.cleaveCount << ", " << c.impacts << " impacts";
+}
+
 class BulletCleave : public GameFixture, public ::testing::WithParamInterface<CleaveCase>
 {
 };

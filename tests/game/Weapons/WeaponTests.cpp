@@ -12,6 +12,7 @@
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "support/CasePrinting.h"
 #include "support/GameFixture.h"
 #include "support/TestZombie.h"
 
@@ -26,6 +27,7 @@ namespace
 
 using game::Weapon;
 using testing_support::GameFixture;
+using testing_support::PrintTo;
 
 class Weapons : public GameFixture
 {
@@ -215,11 +217,6 @@ struct ArcCase
     const char* name;
     engine::Vector3 target;
 };
-
-void PrintTo(const ArcCase& arc, std::ostream* out)
-{
-    *out << arc.name;
-}
 
 class RocketArc : public GameFixture, public ::testing::WithParamInterface<ArcCase>
 {

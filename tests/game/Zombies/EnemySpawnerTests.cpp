@@ -12,6 +12,7 @@
 #include "Scripts/Game/Level_Generation/RoadSpawner.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "support/CasePrinting.h"
 #include "tests/game/Zombies/HordeFixture.h"
 
 #include <string>
@@ -19,6 +20,8 @@
 
 namespace
 {
+
+using testing_support::PrintTo;
 
 class EnemySpawning : public testing_support::HordeFixture
 {
@@ -169,6 +172,11 @@ enum class Stop
     GatesReached,
     AllUnitsDead,
 };
+
+void PrintTo(Stop stop, std::ostream* out)
+{
+    *out << (stop == Stop::GatesReached ? "at the gates" : "with the squad");
+}
 
 class SpawnerStop : public EnemySpawning, public ::testing::WithParamInterface<Stop>
 {

@@ -9,6 +9,7 @@
 #include "Scripts/Game/Characters/Enemies/EnemyStates/AttackState.h"
 #include "Scripts/Game/Characters/Enemies/EnemyStates/DieState.h"
 #include "Scripts/Game/Characters/Enemies/EnemyStates/SearchingForTargetState.h"
+#include "support/CasePrinting.h"
 #include "tests/game/Zombies/HordeFixture.h"
 
 #include <cmath>
@@ -21,6 +22,8 @@ using game::SearchingForTargetState;
 
 namespace
 {
+
+using testing_support::PrintTo;
 
 class ZombieLife : public testing_support::HordeFixture
 {
