@@ -12,6 +12,8 @@
 #include "engine/render/RenderTexture.h"
 #include "engine/ui/Font.h"
 #include "engine/ui/TextRenderer.h"
+// Generated at build time from the .glsl files of engine/render/shaders/ (see its CMakeLists.txt).
+#include "engine/render/shaders/Shaders.h"
 
 #include <algorithm>
 #include <array>
@@ -24,286 +26,6 @@ namespace engine
 
 namespace
 {
-
-// ---- Shaders ---------------------------------------------------------------------------------------
-
-constexpr const char* LightingSource = R"(
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;
-uniform vec3 uCameraPosition;
-
-float FogAmount(vec3 worldPosition)
-{
-    return smoothstep(uFogRange.x, uFogRange.y, distance(worldPosition, uCameraPosition));
-}
-
-vec3 Shade(vec3 albedo, vec3 normal, vec3 worldPosition)
-{
-    vec3 n = normalize(normal);
-    float sun = max(dot(n, -uLightDirection), 0.0);
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 lit = albedo * (ambient + uLightColor * sun);
-    return mix(lit, uFogColor, FogAmount(worldPosition));
-}
-)";
-
-constexpr const char* MeshVertexShader = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
-layout(location = 7) in vec4 aTint;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-void main()
-{
-    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(model) * aNormal;
-    vColor = aColor * aTint;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-constexpr const char* MeshFragmentShader = R"(
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-uniform float uRim;
-out vec4 fragColor;
-void main()
-{
-    vec3 color = Shade(vColor.rgb, vNormal, vWorld);
-    // A touch of sky light on the edges facing away from the camera lifts figures off the road.
-    float facing = max(dot(normalize(vNormal), normalize(uCameraPosition - vWorld)), 0.0);
-    color += uAmbientSky * uRim * pow(1.0 - facing, 3.0) * (1.0 - FogAmount(vWorld));
-    fragColor = vec4(color, vColor.a);
-}
-)";
-
-// A full-screen triangle from the vertex index alone, on the far plane so that the sky fills only
-// what nothing nearer covered (the passes without depth test do not mind).
-constexpr const char* FullScreenVertex = R"(
-out vec2 vScreen;
-void main()
-{
-    vec2 corner = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vScreen = corner * 2.0 - 1.0;
-    gl_Position = vec4(vScreen, 1.0, 1.0);
-}
-)";
-
-constexpr const char* SkyFragment = R"(
-in vec2 vScreen;
-uniform vec3 uForward;
-uniform vec3 uRight;
-uniform vec3 uUp;
-uniform vec3 uSkyTop;
-uniform vec3 uSkyHorizon;
-out vec4 fragColor;
-void main()
-{
-    vec3 direction = normalize(uForward + vScreen.x * uRight + vScreen.y * uUp);
-    float height = clamp(direction.y, 0.0, 1.0);
-    vec3 sky = mix(uSkyHorizon, uSkyTop, pow(height, 0.55));
-    float sun = pow(max(dot(direction, -uLightDirection), 0.0), 48.0);
-    sky += uLightColor * sun * 0.35;
-    // Below the horizon the view meets the fog.
-    sky = mix(uFogColor, sky, smoothstep(-0.02, 0.04, direction.y));
-    fragColor = vec4(sky, 1.0);
-}
-)";
-
-constexpr const char* GroundVertex = R"(
-layout(location = 0) in vec2 aCorner;
-uniform vec3 uCenter;
-uniform float uHalfSize;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-void main()
-{
-    vWorld = uCenter + vec3(aCorner.x, 0.0, aCorner.y) * uHalfSize;
-    gl_Position = uViewProjection * vec4(vWorld, 1.0);
-}
-)";
-
-constexpr const char* GroundFragment = R"(
-in vec3 vWorld;
-uniform vec3 uGroundColor;
-uniform float uTileSize;
-uniform float uVariation;
-out vec4 fragColor;
-// An integer hash: stable far from the origin, where sin-based hashes band.
-float Hash(vec2 cell)
-{
-    uvec2 q = uvec2(ivec2(cell) + ivec2(1 << 20));
-    uint h = (q.x * 1597334677u) ^ (q.y * 3812015801u);
-    h = (h ^ (h >> 16u)) * 2246822519u;
-    h ^= h >> 13u;
-    return float(h & 65535u) / 65535.0;
-}
-void main()
-{
-    // Facets: each square tile, split along a diagonal, gets a brightness of its own.
-    vec2 tile = vWorld.xz / uTileSize;
-    vec2 cell = floor(tile);
-    vec2 inside = tile - cell;
-    float split = inside.x > inside.y ? 0.0 : 0.5;
-    float shade = (Hash(cell * 2.0 + vec2(split * 2.0, 0.0)) * 2.0 - 1.0) * uVariation;
-    vec3 albedo = uGroundColor * (1.0 + shade);
-    fragColor = vec4(Shade(albedo, vec3(0.0, 1.0, 0.0), vWorld), 1.0);
-}
-)";
-
-constexpr const char* ShadowVertex = R"(
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aShadow;
-uniform mat4 uViewProjection;
-out vec2 vCorner;
-out vec3 vWorld;
-void main()
-{
-    vCorner = aCorner;
-    vWorld = aShadow.xyz + vec3(aCorner.x, 0.0, aCorner.y) * aShadow.w;
-    gl_Position = uViewProjection * vec4(vWorld, 1.0);
-}
-)";
-
-constexpr const char* ShadowFragment = R"(
-in vec2 vCorner;
-in vec3 vWorld;
-uniform vec3 uShadowColor;
-uniform float uShadowOpacity;
-out vec4 fragColor;
-void main()
-{
-    float radius = length(vCorner);
-    float alpha = uShadowOpacity * (1.0 - smoothstep(0.35, 1.0, radius)) * (1.0 - FogAmount(vWorld));
-    fragColor = vec4(uShadowColor, alpha);
-}
-)";
-
-constexpr const char* ParticleVertex = R"(
-layout(location = 0) in vec2 aCorner;
-layout(location = 1) in vec4 aParticle;
-layout(location = 2) in vec4 aColor;
-uniform mat4 uViewProjection;
-uniform vec3 uCameraRight;
-uniform vec3 uCameraUp;
-out vec2 vCorner;
-out vec4 vColor;
-out vec3 vWorld;
-void main()
-{
-    vCorner = aCorner;
-    vColor = aColor;
-    vWorld = aParticle.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * (aParticle.w * 0.5);
-    gl_Position = uViewProjection * vec4(vWorld, 1.0);
-}
-)";
-
-constexpr const char* ParticleFragment = R"(
-in vec2 vCorner;
-in vec4 vColor;
-in vec3 vWorld;
-out vec4 fragColor;
-void main()
-{
-    float radius = length(vCorner);
-    float alpha = vColor.a * (1.0 - smoothstep(0.55, 1.0, radius));
-    fragColor = vec4(mix(vColor.rgb, uFogColor, FogAmount(vWorld)), alpha);
-}
-)";
-
-constexpr const char* PostFragment = R"(
-in vec2 vScreen;
-uniform sampler2D uScene;
-uniform vec2 uTexel;
-uniform float uExposure;
-uniform float uContrast;
-uniform float uSaturation;
-uniform float uVignette;
-uniform float uBloom;
-uniform vec3 uTint;
-out vec4 fragColor;
-vec3 Bright(vec2 uv)
-{
-    vec3 c = texture(uScene, uv).rgb;
-    return max(c - vec3(0.72), vec3(0.0));
-}
-void main()
-{
-    vec2 uv = vScreen * 0.5 + 0.5;
-    vec3 color = texture(uScene, uv).rgb;
-    if (uBloom > 0.0)
-    {
-        // A cheap glow: bright parts of a ring of taps around the pixel, at two radii.
-        vec3 glow = vec3(0.0);
-        for (int i = 0; i < 8; ++i)
-        {
-            float angle = float(i) * 0.7853982;
-            vec2 direction = vec2(cos(angle), sin(angle)) * uTexel;
-            glow += Bright(uv + direction * 4.0) + Bright(uv + direction * 10.0) * 0.6;
-        }
-        color += glow * (uBloom / 12.8);
-    }
-    color *= uExposure;
-    color = (color - 0.5) * uContrast + 0.5;
-    float luma = dot(color, vec3(0.299, 0.587, 0.114));
-    color = mix(vec3(luma), color, uSaturation);
-    float corner = length(vScreen * vec2(0.85, 1.0)) / 1.3;
-    color *= 1.0 - uVignette * smoothstep(0.35, 1.0, corner);
-    // Half a step of 8-bit noise hides the bands of the sky's long gradients.
-    float noise = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453) - 0.5;
-    fragColor = vec4(clamp(color * uTint + noise / 255.0, 0.0, 1.0), 1.0);
-}
-)";
-
-constexpr const char* TextVertex = R"(
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreenSize;
-out vec2 vUv;
-out vec4 vColor;
-void main()
-{
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = vec4(aPosition / uScreenSize * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* TextFragment = R"(
-in vec2 vUv;
-in vec4 vColor;
-uniform sampler2D uAtlas;
-out vec4 fragColor;
-void main()
-{
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
-}
-)";
-
-constexpr const char* FadeFragment = R"(
-in vec2 vScreen;
-uniform vec4 uColor;
-out vec4 fragColor;
-void main()
-{
-    fragColor = uColor;
-}
-)";
 
 // ---- GL helpers ------------------------------------------------------------------------------------
 
@@ -507,7 +229,7 @@ struct Renderer::Impl
     {
         std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
                                   : "#version 330 core\n";
-        std::string shared = lighting ? LightingSource : "";
+        std::string shared = lighting ? shaders::Lighting : "";
         GLuint vs = Compile(GL_VERTEX_SHADER, header + vertex, problem);
         if (!vs)
         {
@@ -1065,15 +787,17 @@ bool Renderer::Initialize(gl::ProcLoader loader, bool gles, std::string& problem
         const char* fragment;
         bool lighting;
     };
+    // FullScreen is a triangle made from the vertex index alone, on the far plane so that the sky
+    // fills only what nothing nearer covered (the passes without depth test do not mind).
     const Pass passes[] = {
-        {state.mesh, "mesh", MeshVertexShader, MeshFragmentShader, true},
-        {state.sky, "sky", FullScreenVertex, SkyFragment, true},
-        {state.ground, "ground", GroundVertex, GroundFragment, true},
-        {state.shadow, "shadow", ShadowVertex, ShadowFragment, true},
-        {state.particle, "particle", ParticleVertex, ParticleFragment, true},
-        {state.post, "post-processing", FullScreenVertex, PostFragment, false},
-        {state.text, "text", TextVertex, TextFragment, false},
-        {state.fade, "fade", FullScreenVertex, FadeFragment, false},
+        {state.mesh, "mesh", shaders::MeshVertex, shaders::MeshFragment, true},
+        {state.sky, "sky", shaders::FullScreenVertex, shaders::SkyFragment, true},
+        {state.ground, "ground", shaders::GroundVertex, shaders::GroundFragment, true},
+        {state.shadow, "shadow", shaders::ShadowVertex, shaders::ShadowFragment, true},
+        {state.particle, "particle", shaders::ParticleVertex, shaders::ParticleFragment, true},
+        {state.post, "post-processing", shaders::FullScreenVertex, shaders::PostFragment, false},
+        {state.text, "text", shaders::TextVertex, shaders::TextFragment, false},
+        {state.fade, "fade", shaders::FullScreenVertex, shaders::FadeFragment, false},
     };
     for (const Pass& pass : passes)
     {
