@@ -12,6 +12,9 @@
 // term, fogged toward the palette's horizon colour.
 //
 // Needs a current GL context on the calling thread for every call. Headless runs never make one.
+//
+// Inside: RenderDevice.h holds the GL objects and counts draw calls, RenderPasses.h declares the
+// passes (ScenePasses.cpp, ScreenPasses.cpp), and shaders/ holds their GLSL, compiled in at build time.
 
 #include "engine/render/DrawList.h"
 #include "engine/render/GlLoader.h"
