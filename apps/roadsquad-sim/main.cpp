@@ -7,8 +7,6 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -18,6 +16,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -180,7 +179,8 @@ Options Parse(int argc, char** argv)
         else if (flag == "--max-time")
         {
             std::string_view text = value();
-            if (!ParseNumber(text, options.maxTime) || !std::isfinite(options.maxTime) || options.maxTime <= 0.0f)
+            if (!ParseNumber(text, options.maxTime) || !std::isfinite(options.maxTime) ||
+                options.maxTime <= 0.0f)
             {
                 Fail("--max-time takes seconds above 0, not \"" + std::string(text) + "\"");
             }

@@ -80,7 +80,8 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments, std::
             }
             if (!ParseNumber(text, frames) || frames < 0)
             {
-                return fail("--frames takes a whole number of frames, 0 or more, not \"" + std::string(text) + "\"");
+                return fail("--frames takes a whole number of frames, 0 or more, not \"" + std::string(text) +
+                            "\"");
             }
             options.frames = frames;
         }
@@ -93,7 +94,8 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments, std::
             }
             if (!ParseNumber(text, step) || !std::isfinite(step) || step <= 0.0f || step > 1.0f)
             {
-                return fail("--step takes seconds per frame above 0 and at most 1, not \"" + std::string(text) + "\"");
+                return fail("--step takes seconds per frame above 0 and at most 1, not \"" +
+                            std::string(text) + "\"");
             }
             options.step = step;
             options.stepGiven = true;

@@ -34,7 +34,8 @@ struct ParseResult
 };
 
 // `arguments` excludes the program name.
-ParseResult ParseArguments(const std::vector<std::string_view>& arguments, std::string defaultAssetsDirectory);
+ParseResult ParseArguments(const std::vector<std::string_view>& arguments,
+                           std::string defaultAssetsDirectory);
 
 extern const char* const Usage;
 

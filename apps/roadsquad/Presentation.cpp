@@ -19,7 +19,6 @@
 #include "engine/ui/TextRenderer.h"
 
 #include <fmt/format.h>
-
 #include <string>
 #include <string_view>
 
@@ -73,8 +72,9 @@ void Presentation::Update(bool showInfo, const engine::RenderStats& lastFrame, f
     if (showInfo)
     {
         state.infoLine.clear();
-        fmt::format_to(std::back_inserter(state.infoLine), "{:.0f} fps  {} draw calls  {} meshes  {} particles",
-                       framesPerSecond, lastFrame.drawCalls, lastFrame.meshInstances, lastFrame.particles);
+        fmt::format_to(std::back_inserter(state.infoLine),
+                       "{:.0f} fps  {} draw calls  {} meshes  {} particles", framesPerSecond,
+                       lastFrame.drawCalls, lastFrame.meshInstances, lastFrame.particles);
         float size = static_cast<float>(engine::Screen::Height()) * 0.022f;
         engine::TextRenderer::Draw(state.infoLine,
                                    {size * 0.5f, static_cast<float>(engine::Screen::Height()) - size * 0.4f},

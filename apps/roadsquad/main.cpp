@@ -125,7 +125,8 @@ int main(int argc, char** argv)
     }
     else
     {
-        engine::Log::Error("app", "saves cannot be stored in {}; progress of this run will not be kept", savePath);
+        engine::Log::Error("app", "saves cannot be stored in {}; progress of this run will not be kept",
+                           savePath);
     }
 
     // Visual-only work (posing, draw lists) is on from the first object when a window shows it.

@@ -2,7 +2,6 @@
 // and dropping a listener of an engine Event in steady play.
 
 #include "../support/AllocationCounter.h"
-
 #include "Corvel/Systems/PubSubSystem/PubSubManager.h"
 #include "Scripts/Events/CameraIsActiveEvent.h"
 #include "Scripts/Events/LevelClearedEvent.h"
@@ -12,7 +11,6 @@
 #include "engine/core/World.h"
 
 #include <benchmark/benchmark.h>
-
 #include <vector>
 
 namespace
@@ -97,9 +95,10 @@ void PublishWithoutListeners(benchmark::State& state)
         game::PubSubManager::Publish(game::LevelClearedEvent{});
         ++publishes;
     }
-    state.counters["allocations_per_publish"] = benchmark::Counter(
-        publishes ? static_cast<double>(bench_support::AllocationCount() - before) / static_cast<double>(publishes)
-                  : 0.0);
+    state.counters["allocations_per_publish"] =
+        benchmark::Counter(publishes ? static_cast<double>(bench_support::AllocationCount() - before) /
+                                           static_cast<double>(publishes)
+                                     : 0.0);
     engine::World::Reset();
 }
 BENCHMARK(PublishWithoutListeners);

@@ -14,7 +14,6 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <benchmark/benchmark.h>
-
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -31,13 +30,15 @@ std::shared_ptr<engine::Mesh> Figure(engine::Color body, engine::Color head, flo
     auto mesh = std::make_shared<engine::Mesh>();
     auto box = [&](engine::Vector3 centre, engine::Vector3 half, engine::Color colour)
     {
-        const engine::Vector3 normals[] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        const engine::Vector3 normals[] = {{1, 0, 0},  {-1, 0, 0}, {0, 1, 0},
+                                           {0, -1, 0}, {0, 0, 1},  {0, 0, -1}};
         for (engine::Vector3 n : normals)
         {
             engine::Vector3 u = n.y != 0.0f ? engine::Vector3{1, 0, 0} : engine::Vector3{0, 1, 0};
             engine::Vector3 v = engine::Vector3::Cross(n, u);
             auto base = static_cast<std::uint32_t>(mesh->vertices.size());
-            for (auto [a, b] : {std::pair{-1.0f, -1.0f}, std::pair{1.0f, -1.0f}, std::pair{1.0f, 1.0f}, std::pair{-1.0f, 1.0f}})
+            for (auto [a, b] : {std::pair{-1.0f, -1.0f}, std::pair{1.0f, -1.0f}, std::pair{1.0f, 1.0f},
+                                std::pair{-1.0f, 1.0f}})
             {
                 engine::Vector3 corner = n + u * a + v * b;
                 engine::MeshVertex vertex;
@@ -113,7 +114,8 @@ void FrameAtTwoHundredZombies(benchmark::State& state)
     }
     state.counters["draw_calls"] = renderer.Stats().drawCalls;
     state.counters["allocations_per_frame"] =
-        static_cast<double>(bench_support::AllocationCount() - allocations) / static_cast<double>(state.iterations());
+        static_cast<double>(bench_support::AllocationCount() - allocations) /
+        static_cast<double>(state.iterations());
 }
 BENCHMARK(FrameAtTwoHundredZombies)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
@@ -129,7 +131,13 @@ void DrawCallsAsTheHordeGrows(benchmark::State& state)
     state.counters["draw_calls"] = renderer.Stats().drawCalls;
     state.counters["mesh_batches"] = renderer.Stats().meshBatches;
 }
-BENCHMARK(DrawCallsAsTheHordeGrows)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DrawCallsAsTheHordeGrows)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Arg(400)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The real thing: a level-1 battle with a squad of four and a standing horde of real zombies (each a
 // posed rig of a dozen parts), world frame and rendering together. CPU time is the main thread's.
@@ -174,7 +182,8 @@ int main(int argc, char** argv)
     window = engine::Window::Open({.hidden = true}, problem, noDisplay);
     if (!window)
     {
-        std::printf("bench_render: no window (%s); skipping. Run it as xvfb-run -a bench_render\n", problem.c_str());
+        std::printf("bench_render: no window (%s); skipping. Run it as xvfb-run -a bench_render\n",
+                    problem.c_str());
         return 0;
     }
     std::printf("GL: %s\n", window->Description().c_str());

@@ -31,15 +31,23 @@ void MakeHorde(int count, bool presenting)
     for (int i = 0; i < count; ++i)
     {
         engine::GameObject* zombie = engine::Templates::Instantiate(builds[i % 3]);
-        zombie->transform.SetPosition({static_cast<float>(i % 20) - 10.0f, 0.0f, static_cast<float>(i / 20) * 1.5f});
+        zombie->transform.SetPosition(
+            {static_cast<float>(i % 20) - 10.0f, 0.0f, static_cast<float>(i / 20) * 1.5f});
         zombie->GetComponent<game::Zombie>()->SetEnabled(false);
         auto* animator = zombie->GetComponent<engine::Animator>();
         switch (i % 4)
         {
-        case 1: animator->SetFloat("Forward Speed", 1.5f); break;
-        case 2: animator->SetBool("Is Attacking", true); break;
-        case 3: animator->SetBool("IsDead", true); break;
-        default: break;
+        case 1:
+            animator->SetFloat("Forward Speed", 1.5f);
+            break;
+        case 2:
+            animator->SetBool("Is Attacking", true);
+            break;
+        case 3:
+            animator->SetBool("IsDead", true);
+            break;
+        default:
+            break;
         }
     }
     // Warm up: parts built, states entered, every fade over.
@@ -60,8 +68,8 @@ void PoseHorde(benchmark::State& state)
         ++frames;
     }
     state.counters["rigs"] = engine::ProceduralRig::EnabledRigCount();
-    state.counters["allocations_per_frame"] =
-        benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) / static_cast<double>(frames));
+    state.counters["allocations_per_frame"] = benchmark::Counter(
+        static_cast<double>(bench_support::AllocationCount() - before) / static_cast<double>(frames));
     engine::World::Reset();
 }
 BENCHMARK(PoseHorde)->Arg(50)->Arg(200)->Unit(benchmark::kMicrosecond);
@@ -77,8 +85,8 @@ void HordeFrame(benchmark::State& state)
         engine::World::Frame(Step);
         ++frames;
     }
-    state.counters["allocations_per_frame"] =
-        benchmark::Counter(static_cast<double>(bench_support::AllocationCount() - before) / static_cast<double>(frames));
+    state.counters["allocations_per_frame"] = benchmark::Counter(
+        static_cast<double>(bench_support::AllocationCount() - before) / static_cast<double>(frames));
     engine::World::Reset();
 }
 BENCHMARK(HordeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);

@@ -81,8 +81,8 @@ int ProceduralRig::AddPart(Transform& part)
 {
     if (parts.size() >= static_cast<std::size_t>(RigPose::MaxParts))
     {
-        Log::Error("animation", "rig of \"{}\" has no room for part \"{}\" ({} parts at most)", GetGameObject().name,
-                   part.GetGameObject().name, RigPose::MaxParts);
+        Log::Error("animation", "rig of \"{}\" has no room for part \"{}\" ({} parts at most)",
+                   GetGameObject().name, part.GetGameObject().name, RigPose::MaxParts);
         return -1;
     }
     parts.push_back(PartSlot{&part.GetGameObject(), part.localPosition, part.localRotation});

@@ -73,7 +73,8 @@ bool IsSafeResourcePath(std::string_view path)
     {
         return true;
     }
-    if (path.front() == '/' || path.find('\\') != std::string_view::npos || path.find('\0') != std::string_view::npos)
+    if (path.front() == '/' || path.find('\\') != std::string_view::npos ||
+        path.find('\0') != std::string_view::npos)
     {
         return false;
     }
@@ -81,7 +82,8 @@ bool IsSafeResourcePath(std::string_view path)
     while (start <= path.size())
     {
         std::size_t end = path.find('/', start);
-        std::string_view part = path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view part =
+            path.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (part == ".." || part == ".")
         {
             return false;
@@ -306,7 +308,8 @@ bool ReadList(const AssetReader& reader, const Json& object, std::string_view fi
         const Json& item = array[i];
         if (!check(item))
         {
-            reader.Error(fmt::format("{}[{}]", field, i), fmt::format("should be {} but is {}", kind, item.dump()));
+            reader.Error(fmt::format("{}[{}]", field, i),
+                         fmt::format("should be {} but is {}", kind, item.dump()));
             return false;
         }
         values.push_back(item.get<T>());
@@ -572,8 +575,8 @@ Asset* Assets::LoadRecord(std::string_view resourcePath, std::string_view wanted
                 record = MakeRecord(typeName);
                 if (!record)
                 {
-                    Log::Error("assets", "\"{}\": field \"type\" names an unknown record type \"{}\"", resourcePath,
-                               typeName);
+                    Log::Error("assets", "\"{}\": field \"type\" names an unknown record type \"{}\"",
+                               resourcePath, typeName);
                 }
             }
             if (record)

@@ -89,12 +89,14 @@ bool Curve::Read(const AssetReader& reader, std::string_view field, Curve& out, 
         if (!std::isfinite(key.time) || !std::isfinite(key.value) || !std::isfinite(key.inTangent) ||
             !std::isfinite(key.outTangent))
         {
-            reader.Error(std::string(field) + "[" + std::to_string(i) + "]", "holds a number that is not finite");
+            reader.Error(std::string(field) + "[" + std::to_string(i) + "]",
+                         "holds a number that is not finite");
             return false;
         }
         if (!keys.empty() && key.time <= keys.back().time)
         {
-            reader.Error(std::string(field) + "[" + std::to_string(i) + "]", "must come after the key before it");
+            reader.Error(std::string(field) + "[" + std::to_string(i) + "]",
+                         "must come after the key before it");
             return false;
         }
         keys.push_back(key);

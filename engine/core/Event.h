@@ -130,7 +130,10 @@ public:
             block->EraseLast([&](const Registration& entry) { return entry.listener == listener; });
         }
     }
-    template <auto Method, class T> void Remove(T* target) { Remove(Listener::template Bind<Method>(target)); }
+    template <auto Method, class T> void Remove(T* target)
+    {
+        Remove(Listener::template Bind<Method>(target));
+    }
 
     void Invoke(Args... args) const
     {

@@ -38,7 +38,8 @@ GameObject* GameObject::Find(std::string_view objectName)
 {
     for (GameObject* object : Data().gameObjects)
     {
-        if (object && !object->IsDestroyRequested() && object->name == objectName && object->ActiveInHierarchy())
+        if (object && !object->IsDestroyRequested() && object->name == objectName &&
+            object->ActiveInHierarchy())
         {
             return object;
         }

@@ -1,12 +1,11 @@
 #include "engine/core/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
-#include <spdlog/sinks/stdout_sinks.h>
-#include <spdlog/spdlog.h>
-
 #include <algorithm>
 #include <memory>
 #include <mutex>
+#include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_sinks.h>
+#include <spdlog/spdlog.h>
 
 namespace engine
 {
@@ -48,7 +47,8 @@ spdlog::level::level_enum ToSpd(LogLevel level)
 
 std::shared_ptr<spdlog::logger> MakeConsole()
 {
-    auto logger = std::make_shared<spdlog::logger>("console", std::make_shared<spdlog::sinks::stderr_sink_mt>());
+    auto logger =
+        std::make_shared<spdlog::logger>("console", std::make_shared<spdlog::sinks::stderr_sink_mt>());
     logger->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
     logger->set_level(spdlog::level::trace);
     return logger;
@@ -137,7 +137,8 @@ bool Log::Capture::Contains(std::string_view fragment) const
 
 bool Log::Capture::Contains(LogLevel level, std::string_view fragment) const
 {
-    return std::any_of(lines.begin(), lines.end(), [&](const LogLine& line)
+    return std::any_of(lines.begin(), lines.end(),
+                       [&](const LogLine& line)
                        { return line.level == level && line.message.find(fragment) != std::string::npos; });
 }
 

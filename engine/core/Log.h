@@ -6,7 +6,6 @@
 // Tests capture the lines of their own thread with Log::Capture.
 
 #include <fmt/format.h>
-
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,11 +33,13 @@ class Log
 public:
     static void Write(LogLevel level, std::string_view tag, std::string_view message);
 
-    template <class... Args> static void Debug(std::string_view tag, fmt::format_string<Args...> f, Args&&... args)
+    template <class... Args>
+    static void Debug(std::string_view tag, fmt::format_string<Args...> f, Args&&... args)
     {
         Write(LogLevel::Debug, tag, fmt::format(f, std::forward<Args>(args)...));
     }
-    template <class... Args> static void Info(std::string_view tag, fmt::format_string<Args...> f, Args&&... args)
+    template <class... Args>
+    static void Info(std::string_view tag, fmt::format_string<Args...> f, Args&&... args)
     {
         Write(LogLevel::Info, tag, fmt::format(f, std::forward<Args>(args)...));
     }
@@ -47,7 +48,8 @@ public:
     {
         Write(LogLevel::Warning, tag, fmt::format(f, std::forward<Args>(args)...));
     }
-    template <class... Args> static void Error(std::string_view tag, fmt::format_string<Args...> f, Args&&... args)
+    template <class... Args>
+    static void Error(std::string_view tag, fmt::format_string<Args...> f, Args&&... args)
     {
         Write(LogLevel::Error, tag, fmt::format(f, std::forward<Args>(args)...));
     }

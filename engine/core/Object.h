@@ -62,7 +62,10 @@ public:
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
 
-    bool operator==(const ObjectRef& other) const { return slot == other.slot && generation == other.generation; }
+    bool operator==(const ObjectRef& other) const
+    {
+        return slot == other.slot && generation == other.generation;
+    }
     bool operator==(const T* other) const { return Get() == other; }
     void Reset() { slot = generation = 0; }
 

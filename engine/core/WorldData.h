@@ -147,7 +147,8 @@ struct WorldAccess
         for (std::size_t i = 0; i < data.behaviours.size(); ++i)
         {
             Behaviour* behaviour = data.behaviours[i];
-            if (behaviour && behaviour->enabledCalled && behaviour->started && !behaviour->IsDestroyRequested())
+            if (behaviour && behaviour->enabledCalled && behaviour->started &&
+                !behaviour->IsDestroyRequested())
             {
                 step(*behaviour);
             }

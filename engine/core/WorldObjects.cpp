@@ -454,7 +454,8 @@ void World::Destroy(Object* object, float delaySeconds)
         return;
     }
     WorldData& data = Data();
-    data.timedDestroys.push_back(TimedDestroy{data.clocks.gameClock + static_cast<double>(delaySeconds), object});
+    data.timedDestroys.push_back(
+        TimedDestroy{data.clocks.gameClock + static_cast<double>(delaySeconds), object});
 }
 
 void World::DestroyImmediate(Object* object)

@@ -197,7 +197,8 @@ void World::DelayedCall(float realSeconds, std::function<void()> call)
 {
     WorldData& data = Data();
     data.delayedCalls.push_back(DelayedCallEntry{data.clocks.realClock + static_cast<double>(realSeconds),
-                                                 data.nextDelayedOrder++, data.clocks.frameCount, std::move(call)});
+                                                 data.nextDelayedOrder++, data.clocks.frameCount,
+                                                 std::move(call)});
 }
 
 } // namespace engine

@@ -3,7 +3,6 @@
 #include "engine/core/BlockPool.h"
 
 #include <LinearMath/btAlignedAllocator.h>
-
 #include <mutex>
 
 namespace engine::detail

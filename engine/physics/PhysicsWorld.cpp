@@ -30,7 +30,6 @@ template <class Visit> void ForEachCollider(const btBroadphaseProxy* proxy, Visi
     }
 }
 
-
 thread_local PhysicsWorld* existing = nullptr;
 
 // Bullet keeps pools of contact manifolds and pair algorithms and falls back to the heap past them.

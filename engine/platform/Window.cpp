@@ -1,9 +1,9 @@
 #include "engine/platform/Window.h"
 
+#include "engine/audio/AudioDevice.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Log.h"
-#include "engine/audio/AudioDevice.h"
 #include "engine/core/World.h"
 #include "engine/input/SdlInput.h"
 #include "engine/platform/Display.h"
@@ -12,10 +12,9 @@
 #include "engine/ui/Font.h"
 
 #include <SDL.h>
-#include <stb_image_write.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <stb_image_write.h>
 #include <vector>
 
 namespace engine
@@ -102,7 +101,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     for (bool es : {true, false})
     {
         SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
@@ -111,8 +111,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
         SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
         SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-        native.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                         settings.width, settings.height, flags);
+        native.window = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
         if (!native.window)
         {
             problem = std::string("the window does not open: ") + SDL_GetError();
@@ -124,7 +124,8 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
             result->gles = es;
             break;
         }
-        problem = std::string(es ? "no OpenGL ES 3.0 context" : "no OpenGL 3.3 core context") + ": " + SDL_GetError();
+        problem = std::string(es ? "no OpenGL ES 3.0 context" : "no OpenGL 3.3 core context") + ": " +
+                  SDL_GetError();
         SDL_DestroyWindow(native.window);
         native.window = nullptr;
     }
@@ -316,7 +317,8 @@ int Window::Run(const WindowRunConfig& config)
         if (target > 0 && Platform::VSyncCount() == 0)
         {
             double frameSeconds = 1.0 / target;
-            double spent = static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(ticksPerSecond);
+            double spent =
+                static_cast<double>(SDL_GetPerformanceCounter() - last) / static_cast<double>(ticksPerSecond);
             if (spent < frameSeconds)
             {
                 SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000.0));

@@ -49,7 +49,8 @@ public:
 
     // Opens the window, its GL context and the renderer. None with a reason when it cannot;
     // `noDisplay` then tells whether the reason is that there is no display at all.
-    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& problem, bool& noDisplay);
+    static std::unique_ptr<Window> Open(const WindowSettings& settings, std::string& problem,
+                                        bool& noDisplay);
 
     Renderer& GetRenderer() { return renderer; }
     // Pixels of the drawable (the viewport).

@@ -49,12 +49,15 @@ void DrawList::AddRenderers(const std::vector<MeshRenderer*>& renderers)
     {
         const MeshRenderer& renderer = *drawn[key.order];
         const Transform& transform = renderer.GetTransform();
-        if (batches.empty() || batches.back().mesh->Id() != key.meshId || batches.back().transparent != key.transparent)
+        if (batches.empty() || batches.back().mesh->Id() != key.meshId ||
+            batches.back().transparent != key.transparent)
         {
-            batches.push_back({renderer.mesh.get(), static_cast<std::uint32_t>(instances.size()), 0, key.transparent});
+            batches.push_back(
+                {renderer.mesh.get(), static_cast<std::uint32_t>(instances.size()), 0, key.transparent});
         }
         Vector3 position = transform.Position();
-        instances.push_back({Matrix4x4::TRS(position, transform.Rotation(), transform.LossyScale()), renderer.tint});
+        instances.push_back(
+            {Matrix4x4::TRS(position, transform.Rotation(), transform.LossyScale()), renderer.tint});
         batches.back().count++;
         if (renderer.castsBlobShadow && renderer.blobShadowRadius > 0.0f)
         {

@@ -294,9 +294,11 @@ void MeshBuilder::Sphere(int segments, int rings, float radius, Color color, con
         }
         const float polar = Mathf::PI * static_cast<float>(ring) / static_cast<float>(rings);
         // The seam repeats the first column exactly, so the surface closes without cracks.
-        const float around = 2.0f * Mathf::PI * static_cast<float>(segment % segments) / static_cast<float>(segments);
+        const float around =
+            2.0f * Mathf::PI * static_cast<float>(segment % segments) / static_cast<float>(segments);
         const float ringRadius = std::sin(polar) * radius;
-        return at.Apply({std::sin(around) * ringRadius, std::cos(polar) * radius, std::cos(around) * ringRadius});
+        return at.Apply(
+            {std::sin(around) * ringRadius, std::cos(polar) * radius, std::cos(around) * ringRadius});
     };
     for (int ring = 0; ring < rings; ++ring)
     {

@@ -38,7 +38,8 @@ void PostProcessProfile::Read(AssetReader& reader)
     Vector3 tint{look.tint.r, look.tint.g, look.tint.b};
     if (reader.Read("tint", tint, false))
     {
-        if (tint.x >= 0.0f && tint.y >= 0.0f && tint.z >= 0.0f && tint.x <= 2.0f && tint.y <= 2.0f && tint.z <= 2.0f)
+        if (tint.x >= 0.0f && tint.y >= 0.0f && tint.z >= 0.0f && tint.x <= 2.0f && tint.y <= 2.0f &&
+            tint.z <= 2.0f)
         {
             look.tint = {tint.x, tint.y, tint.z, 1.0f};
         }

@@ -27,8 +27,8 @@ bool ParseHexColor(const std::string& text, Color& out)
         }
     }
     long value = std::strtol(text.c_str() + 1, nullptr, 16);
-    out = {static_cast<float>((value >> 16) & 0xff) / 255.0f, static_cast<float>((value >> 8) & 0xff) / 255.0f,
-           static_cast<float>(value & 0xff) / 255.0f, 1.0f};
+    out = {static_cast<float>((value >> 16) & 0xff) / 255.0f,
+           static_cast<float>((value >> 8) & 0xff) / 255.0f, static_cast<float>(value & 0xff) / 255.0f, 1.0f};
     return true;
 }
 

@@ -2,12 +2,11 @@
 
 #include "engine/core/Log.h"
 
-#include <stb_truetype.h>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <stb_truetype.h>
 
 namespace engine
 {
@@ -153,8 +152,9 @@ const Font* Font::Default()
                            }
                            Log::Error("ui", "the font {} cannot be used: {}", path, problem);
                        }
-                       Log::Error("ui", "no usable font at {}: text is not drawn (install the Debian package "
-                                        "fonts-dejavu-core)",
+                       Log::Error("ui",
+                                  "no usable font at {}: text is not drawn (install the Debian package "
+                                  "fonts-dejavu-core)",
                                   DefaultFontPaths().front());
                    });
     return font.get();

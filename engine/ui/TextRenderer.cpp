@@ -35,7 +35,11 @@ char32_t NextCodepoint(std::string_view text, std::size_t& index)
 {
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     unsigned char lead = byte(index);
-    int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xe ? 3 : (lead >> 3) == 0x1e ? 4 : 0;
+    int length = lead < 0x80           ? 1
+                 : (lead >> 5) == 0x6  ? 2
+                 : (lead >> 4) == 0xe  ? 3
+                 : (lead >> 3) == 0x1e ? 4
+                                       : 0;
     if (length == 0 || index + static_cast<std::size_t>(length) > text.size())
     {
         ++index;
@@ -85,7 +89,8 @@ template <class PerLine> void ForLines(std::string_view text, PerLine perLine)
     while (true)
     {
         std::size_t end = text.find('\n', start);
-        perLine(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start), index++);
+        perLine(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start),
+                index++);
         if (end == std::string_view::npos)
         {
             return;

@@ -109,7 +109,8 @@ bool SetTeam(const std::vector<std::string>& team, std::string& problem)
     }
     for (const std::string& name : team)
     {
-        auto found = std::find_if(roster.begin(), roster.end(), [&](UnitSettings* unit) { return unit->name == name; });
+        auto found = std::find_if(roster.begin(), roster.end(),
+                                  [&](UnitSettings* unit) { return unit->name == name; });
         if (found == roster.end())
         {
             problem = "no roster unit named \"" + name + "\"";

@@ -1,9 +1,8 @@
 #include "Image.h"
 
-#include <stb_image.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <stb_image.h>
 #include <unordered_set>
 
 namespace smoke
@@ -19,8 +18,8 @@ struct Span
 Span SpanOf(const Image& image, Region region)
 {
     auto clampTo = [](double share, int size) { return std::clamp(static_cast<int>(share * size), 0, size); };
-    return {clampTo(region.left, image.width), clampTo(region.top, image.height), clampTo(region.right, image.width),
-            clampTo(region.bottom, image.height)};
+    return {clampTo(region.left, image.width), clampTo(region.top, image.height),
+            clampTo(region.right, image.width), clampTo(region.bottom, image.height)};
 }
 } // namespace
 
@@ -54,7 +53,8 @@ std::size_t DistinctColours(const Image& image, Region region, int dropBits)
         {
             Rgb c = image.At(x, y);
             colours.insert((static_cast<std::uint32_t>(c.r >> dropBits) << 16) |
-                           (static_cast<std::uint32_t>(c.g >> dropBits) << 8) | static_cast<std::uint32_t>(c.b >> dropBits));
+                           (static_cast<std::uint32_t>(c.g >> dropBits) << 8) |
+                           static_cast<std::uint32_t>(c.b >> dropBits));
         }
     }
     return colours.size();

@@ -4,15 +4,13 @@
 
 #include "Image.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <gtest/gtest.h>
 #include <random>
 #include <string>
+#include <sys/wait.h>
 #include <utility>
 #include <vector>
 
@@ -48,10 +46,11 @@ protected:
         fs::path shot = directory / "shot.png";
         // Mesa's driver leaks a few KB from a module the leak checker cannot name; two of its
         // rasteriser threads are plenty for one small window on a shared machine.
-        std::string command = "ASAN_OPTIONS=detect_leaks=0 LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                              std::string(ROADSQUAD_GAME_BINARY) + " " + arguments + " --screenshot " + shot.string() +
-                              " --data-dir " + (directory / "data").string() + " > " + (directory / "out.txt").string() +
-                              " 2>&1";
+        std::string command =
+            "ASAN_OPTIONS=detect_leaks=0 LP_NUM_THREADS=2 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+            std::string(ROADSQUAD_GAME_BINARY) + " " + arguments + " --screenshot " + shot.string() +
+            " --data-dir " + (directory / "data").string() + " > " + (directory / "out.txt").string() +
+            " 2>&1";
         int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game failed: " << Output();
         smoke::Image image;
@@ -109,7 +108,8 @@ TEST_F(WindowSmoke, ABattleOfLevelOnePlaysInTheWindowAndThePictureIsNotBlank)
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
     EXPECT_GT(smoke::DistinctColours(image), 100u);
-    EXPECT_GE(smoke::DistinctColours(image, {}, 3), 8u) << "more than one flat colour once dithering is ignored";
+    EXPECT_GE(smoke::DistinctColours(image, {}, 3), 8u)
+        << "more than one flat colour once dithering is ignored";
     EXPECT_GT(smoke::ShareOf(image, {}, RoadGrey), 0.2) << "the road fills a good part of the view";
 
     // The squad is in view, and where a soldier stands something other than road is drawn.
@@ -145,10 +145,11 @@ TEST(OffscreenSmoke, TheOffscreenDriverAskedForByNameDrawsTheTitleScreen)
     fs::path directory = fs::temp_directory_path() / ("roadsquad-offscreen-" + std::to_string(random()));
     fs::create_directories(directory);
     fs::path shot = directory / "shot.png";
-    std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 "
-                          "LP_NUM_THREADS=2 " +
-                          std::string(ROADSQUAD_GAME_BINARY) + " --frames 200 --screenshot " + shot.string() +
-                          " --data-dir " + (directory / "data").string() + " > /dev/null 2>&1";
+    std::string command =
+        "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=detect_leaks=0 "
+        "LP_NUM_THREADS=2 " +
+        std::string(ROADSQUAD_GAME_BINARY) + " --frames 200 --screenshot " + shot.string() + " --data-dir " +
+        (directory / "data").string() + " > /dev/null 2>&1";
     int status = std::system(command.c_str());
     smoke::Image image;
     std::string problem;

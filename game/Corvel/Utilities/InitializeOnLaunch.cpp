@@ -19,7 +19,8 @@ std::vector<LaunchInitializer> InitializeOnLaunch::Order(std::vector<LaunchIniti
     const std::vector<LaunchInitializer> registered = initializers;
     // Classes found in a cycle of three or more: their mutual dependencies are set aside.
     std::vector<engine::TypeId> cyclic;
-    auto inCycle = [&](engine::TypeId type) { return std::find(cyclic.begin(), cyclic.end(), type) != cyclic.end(); };
+    auto inCycle = [&](engine::TypeId type)
+    { return std::find(cyclic.begin(), cyclic.end(), type) != cyclic.end(); };
 
     for (std::size_t i = 0; i + 1 < count; ++i)
     {
@@ -39,8 +40,8 @@ std::vector<LaunchInitializer> InitializeOnLaunch::Order(std::vector<LaunchIniti
                 }
                 if (b.DependsOn(a.owner))
                 {
-                    engine::Log::Error("launch", "Reciprocal Interdependence between {} and {}", a.owner.Name(),
-                                       b.owner.Name());
+                    engine::Log::Error("launch", "Reciprocal Interdependence between {} and {}",
+                                       a.owner.Name(), b.owner.Name());
                     continue;
                 }
                 std::swap(initializers[i], initializers[j]);
@@ -55,8 +56,9 @@ std::vector<LaunchInitializer> InitializeOnLaunch::Order(std::vector<LaunchIniti
                         names += (names.empty() ? "" : ", ") + std::string(member.Name());
                         cyclic.push_back(member);
                     }
-                    engine::Log::Error("launch", "launch initializers depend on each other in a cycle: {}; they run "
-                                                 "in registration order",
+                    engine::Log::Error("launch",
+                                       "launch initializers depend on each other in a cycle: {}; they run "
+                                       "in registration order",
                                        names);
                     // Put the members back in registration order over the positions they now hold.
                     std::vector<std::size_t> positions;

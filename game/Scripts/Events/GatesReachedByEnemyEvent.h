@@ -1,5 +1,6 @@
 #pragma once
-// GatesReachedByEnemyEvent: the first zombie reached the gates: spawning stops, the level waits for its last zombie.
+// GatesReachedByEnemyEvent: the first zombie reached the gates: spawning stops, the level waits for its last
+// zombie.
 
 namespace game
 {

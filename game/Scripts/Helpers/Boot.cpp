@@ -12,13 +12,14 @@ void Boot::Start()
 {
     int wait = waitMilliseconds;
     engine::Log::Info("boot", "waiting {} ms before the main menu", wait);
-    engine::World::DelayedCall(static_cast<float>(wait) / 1000.0f,
-                               [wait]
-                               {
-                                   engine::Log::Info("boot", "boot wait of {} ms is over at frame {}; loading the main menu", wait,
-                                                   engine::Time::FrameCount());
-                                   LevelManager::LoadScene(SceneType::Menu);
-                               });
+    engine::World::DelayedCall(
+        static_cast<float>(wait) / 1000.0f,
+        [wait]
+        {
+            engine::Log::Info("boot", "boot wait of {} ms is over at frame {}; loading the main menu", wait,
+                              engine::Time::FrameCount());
+            LevelManager::LoadScene(SceneType::Menu);
+        });
 }
 
 } // namespace game

@@ -3,8 +3,8 @@
 #include "Scripts/Game/Abilities/AbilityTemplates.h"
 #include "Scripts/Game/Characters/Enemies/ZombieTemplates.h"
 #include "Scripts/Game/Characters/Units/UnitBaseTemplate.h"
-#include "Scripts/Game/Characters/Units/UnitSkin.h"
 #include "Scripts/Game/Characters/Units/UnitManager.h"
+#include "Scripts/Game/Characters/Units/UnitSkin.h"
 #include "Scripts/Game/Weapons/WeaponTemplates.h"
 #include "engine/assets/Templates.h"
 

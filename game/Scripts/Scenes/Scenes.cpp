@@ -8,26 +8,26 @@
 #include "Scripts/Game/Characters/Enemies/EnemyAreaTrigger.h"
 #include "Scripts/Game/Characters/Enemies/EnemySpawner.h"
 #include "Scripts/Game/Characters/Enemies/EnemySpawnerSettings.h"
+#include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "Scripts/Game/Characters/Units/UnitSpawner.h"
 #include "Scripts/Game/Level_Generation/RoadSpawner.h"
 #include "Scripts/Game/Level_Generation/RoadTileTemplates.h"
-#include "Scripts/Scenes/GameplaySceneSettings.h"
-#include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "Scripts/Helpers/Boot.h"
 #include "Scripts/Helpers/FadeManager.h"
 #include "Scripts/Helpers/GameInitializer.h"
 #include "Scripts/Helpers/PostProcessHelper.h"
 #include "Scripts/Helpers/SetGameStateOnAwake.h"
 #include "Scripts/Helpers/StaticManagerResetter.h"
+#include "Scripts/Scenes/GameplaySceneSettings.h"
 #include "Scripts/UI/Main_Menu/TitleScreen.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/navigation/NavigationSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/PostProcessVolume.h"
-#include "engine/core/Scene.h"
 
 #include <string>
 
@@ -37,7 +37,8 @@ namespace game
 void Scenes::Register()
 {
     engine::SceneManager::Register(std::string(SceneIds::Boot), SceneIds::BootIndex, &BuildBoot);
-    engine::SceneManager::Register(std::string(SceneIds::Main_Menu), SceneIds::Main_MenuIndex, &BuildMainMenu);
+    engine::SceneManager::Register(std::string(SceneIds::Main_Menu), SceneIds::Main_MenuIndex,
+                                   &BuildMainMenu);
     engine::SceneManager::Register(std::string(SceneIds::Gameplay), SceneIds::GameplayIndex, &BuildGameplay);
 }
 
@@ -131,8 +132,10 @@ void Scenes::BuildGameplay()
     for (std::size_t i = 0; i < settings.cameraViewpoints.size(); ++i)
     {
         const auto& viewpoint = settings.cameraViewpoints[i];
-        engine::GameObject* point = engine::GameObject::Create("Viewpoint " + std::to_string(i + 1), &forward->transform);
-        point->transform.localPosition = viewpoint.position - engine::Vector3{0.0f, 0.0f, settings.cameraForwardDistance};
+        engine::GameObject* point =
+            engine::GameObject::Create("Viewpoint " + std::to_string(i + 1), &forward->transform);
+        point->transform.localPosition =
+            viewpoint.position - engine::Vector3{0.0f, 0.0f, settings.cameraForwardDistance};
         point->transform.localRotation = engine::Quaternion::Euler(viewpoint.eulerAngles);
         view->points.emplace_back(point);
     }

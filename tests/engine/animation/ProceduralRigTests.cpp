@@ -1,9 +1,8 @@
 // A procedural rig poses its parts from the state its animator plays, blends changes of state over
 // its cross-fade, and does nothing at all (not even build its parts) while no window presents.
 
-#include "engine/animation/ProceduralRig.h"
-
 #include "engine/animation/AnimatorController.h"
+#include "engine/animation/ProceduralRig.h"
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"

@@ -34,8 +34,9 @@ INSTANTIATE_TEST_SUITE_P(Drivers, DisplayDecision,
                          testing::Values(DriverCase{"x11", "", true}, DriverCase{"wayland", "", true},
                                          DriverCase{"x11", "x11", true}, DriverCase{"offscreen", "", false},
                                          DriverCase{"offscreen", "x11", false},
-                                         DriverCase{"offscreen", "offscreen", true}, DriverCase{"dummy", "", false},
-                                         DriverCase{"dummy", "dummy", false}, DriverCase{"", "", false}));
+                                         DriverCase{"offscreen", "offscreen", true},
+                                         DriverCase{"dummy", "", false}, DriverCase{"dummy", "dummy", false},
+                                         DriverCase{"", "", false}));
 
 TEST(DisplayMessage, NamesBothWaysForwardInOneLine)
 {

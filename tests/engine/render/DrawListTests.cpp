@@ -1,15 +1,13 @@
 // The draw list the window builds every frame: one batch per shared mesh however many renderers use
 // it, shadows only where asked for, and particles faded at the end of their lives.
 
-#include "engine/render/DrawList.h"
-
 #include "engine/core/GameObject.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/render/DrawList.h"
 #include "engine/render/MeshRenderer.h"
 #include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 #include <vector>
 
@@ -23,7 +21,8 @@ using engine::MeshRenderer;
 std::shared_ptr<engine::Mesh> Triangle()
 {
     auto mesh = std::make_shared<engine::Mesh>();
-    for (engine::Vector3 corner : {engine::Vector3{0, 0, 0}, engine::Vector3{1, 0, 0}, engine::Vector3{0, 1, 0}})
+    for (engine::Vector3 corner :
+         {engine::Vector3{0, 0, 0}, engine::Vector3{1, 0, 0}, engine::Vector3{0, 1, 0}})
     {
         engine::MeshVertex vertex;
         vertex.position = corner;

@@ -1,9 +1,8 @@
 // Code-built meshes must reach the window well formed: indices in range, unit face normals that
 // agree with the winding, and closed solids wound outward (their signed volume is their volume).
 
-#include "engine/render/MeshBuilder.h"
-
 #include "engine/core/World.h"
+#include "engine/render/MeshBuilder.h"
 #include "support/CasePrinting.h"
 #include "support/MathPrinting.h"
 #include "support/WorldFixture.h"
@@ -67,7 +66,8 @@ int UnmatchedEdges(const Mesh& mesh)
         for (int k = 0; k < 3; ++k)
         {
             const Vector3 from = mesh.vertices[mesh.indices[i + static_cast<std::size_t>(k)]].position;
-            const Vector3 to = mesh.vertices[mesh.indices[i + static_cast<std::size_t>((k + 1) % 3)]].position;
+            const Vector3 to =
+                mesh.vertices[mesh.indices[i + static_cast<std::size_t>((k + 1) % 3)]].position;
             ++edges[{Key(from), Key(to)}];
         }
     }
@@ -96,7 +96,8 @@ void ExpectWellFormed(const Mesh& mesh)
         const auto& a = mesh.vertices[mesh.indices[i]];
         const auto& b = mesh.vertices[mesh.indices[i + 1]];
         const auto& c = mesh.vertices[mesh.indices[i + 2]];
-        const Vector3 faceNormal = Vector3::Cross(c.position - a.position, b.position - a.position).Normalized();
+        const Vector3 faceNormal =
+            Vector3::Cross(c.position - a.position, b.position - a.position).Normalized();
         for (const auto* vertex : {&a, &b, &c})
         {
             ASSERT_NEAR(vertex->normal.Magnitude(), 1.0f, 1e-4f);
@@ -131,21 +132,40 @@ const MeshPlacement Mirrored{{0.0f, 1.0f, 0.0f}, Quaternion::Euler(0.0f, 90.0f, 
 INSTANTIATE_TEST_SUITE_P(
     Builders, MeshBuilderSolids,
     testing::Values(
-        SolidCase{"box", [](MeshBuilder& b) { b.Box({2, 3, 4}, Grey); }, 23.99f, 24.01f},
+        SolidCase{"box",
+                  [](MeshBuilder& b) {
+                      b.Box({2, 3, 4}, Grey);
+                  },
+                  23.99f, 24.01f},
         // Scaled by (1, 2, 0.5): the volume doubles and halves back.
-        SolidCase{"placed box", [](MeshBuilder& b) { b.Box({2, 3, 4}, Grey, Turned); }, 23.9f, 24.1f},
-        SolidCase{"mirrored box", [](MeshBuilder& b) { b.Box({1, 1, 1}, Grey, Mirrored); }, 0.999f, 1.001f},
-        SolidCase{"bevelled box", [](MeshBuilder& b) { b.BevelledBox({2, 2, 2}, 0.2f, Grey); }, 7.0f, 7.99f},
+        SolidCase{"placed box",
+                  [](MeshBuilder& b) {
+                      b.Box({2, 3, 4}, Grey, Turned);
+                  },
+                  23.9f, 24.1f},
+        SolidCase{"mirrored box",
+                  [](MeshBuilder& b) {
+                      b.Box({1, 1, 1}, Grey, Mirrored);
+                  },
+                  0.999f, 1.001f},
+        SolidCase{"bevelled box",
+                  [](MeshBuilder& b) {
+                      b.BevelledBox({2, 2, 2}, 0.2f, Grey);
+                  },
+                  7.0f, 7.99f},
         SolidCase{"bevel too big for the box",
-                  [](MeshBuilder& b) { b.BevelledBox({1, 0.2f, 1}, 5.0f, Grey); }, 0.05f, 0.2f},
+                  [](MeshBuilder& b) {
+                      b.BevelledBox({1, 0.2f, 1}, 5.0f, Grey);
+                  },
+                  0.05f, 0.2f},
         // A square prism of circumradius 1: side sqrt(2), area 2.
         SolidCase{"four-sided prism", [](MeshBuilder& b) { b.Cylinder(4, 1.0f, 1.0f, Grey); }, 1.99f, 2.01f},
-        SolidCase{"eight-sided cylinder", [](MeshBuilder& b) { b.Cylinder(8, 0.5f, 2.0f, Grey, Turned); }, 1.3f,
-                  1.6f},
+        SolidCase{"eight-sided cylinder", [](MeshBuilder& b) { b.Cylinder(8, 0.5f, 2.0f, Grey, Turned); },
+                  1.3f, 1.6f},
         SolidCase{"frustum", [](MeshBuilder& b) { b.Prism(6, 1.0f, 0.5f, 1.0f, Grey); }, 1.4f, 1.6f},
         SolidCase{"cone", [](MeshBuilder& b) { b.Cone(12, 1.0f, 3.0f, Grey, Mirrored); }, 2.9f, 3.15f},
-        SolidCase{"cone standing on its tip", [](MeshBuilder& b) { b.Prism(5, 0.0f, 1.0f, 1.0f, Grey); }, 0.78f,
-                  0.80f},
+        SolidCase{"cone standing on its tip", [](MeshBuilder& b) { b.Prism(5, 0.0f, 1.0f, 1.0f, Grey); },
+                  0.78f, 0.80f},
         SolidCase{"sphere", [](MeshBuilder& b) { b.Sphere(8, 6, 1.0f, Grey); }, 3.0f, 4.19f},
         SolidCase{"coarsest sphere", [](MeshBuilder& b) { b.Sphere(3, 2, 1.0f, Grey, Turned); }, 0.5f, 4.19f},
         SolidCase{"merged parts",

@@ -1,11 +1,10 @@
 // The per-world list of renderers the window draws: enable order, and leaving it when disabled,
 // deactivated or destroyed, so the window never draws a dead object.
 
-#include "engine/render/MeshRenderer.h"
-
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/render/MeshRenderer.h"
 #include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,8 @@
 // The look the post-processing pass applies: the enabled volumes blended by weight, so a flash
 // between a normal and a bright volume moves smoothly from one look to the other.
 
-#include "engine/render/PostProcessVolume.h"
-
 #include "engine/core/GameObject.h"
+#include "engine/render/PostProcessVolume.h"
 #include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>

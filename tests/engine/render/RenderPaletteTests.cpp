@@ -1,18 +1,15 @@
 // Palettes are authored JSON records under "Render/": colours as "#rrggbb" or [r, g, b], numbers for
 // fog, ground and light. Bad values are named in the log and replaced by defaults.
 
-#include "engine/render/RenderPalette.h"
-
-#include "engine/render/PostProcessVolume.h"
-
 #include "engine/core/Log.h"
+#include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderPalette.h"
 #include "engine/render/RenderSettings.h"
 #include "support/MemoryAssets.h"
 #include "support/WorldFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 #include <string_view>
 
@@ -30,8 +27,7 @@ protected:
     static bool LoggedError(const engine::Log::Capture& capture, std::string_view fragment)
     {
         return std::any_of(capture.Lines().begin(), capture.Lines().end(),
-                           [&](const engine::LogLine& line)
-                           {
+                           [&](const engine::LogLine& line) {
                                return line.level == engine::LogLevel::Error &&
                                       line.message.find(fragment) != std::string::npos;
                            });
@@ -101,9 +97,10 @@ TEST_F(RenderPaletteTest, AMissingOrMalformedPaletteGivesTheDefaultsWithALogLine
         engine::Log::Capture capture;
         Palette palette = RenderPalette::LoadNamed(name);
         EXPECT_EQ(palette.groundColor, Palette{}.groundColor);
-        EXPECT_TRUE(std::any_of(capture.Lines().begin(), capture.Lines().end(),
-                                [&](const engine::LogLine& line)
-                                { return line.message.find(std::string("Render/") + name) != std::string::npos; }))
+        EXPECT_TRUE(
+            std::any_of(capture.Lines().begin(), capture.Lines().end(),
+                        [&](const engine::LogLine& line)
+                        { return line.message.find(std::string("Render/") + name) != std::string::npos; }))
             << name;
     }
 }

@@ -1,14 +1,12 @@
 // Which cameras draw into a texture: only those whose CameraTarget is switched on and holds one. The
 // window draws every other camera to the screen, so a switched-off target must not hide the main view.
 
-#include "engine/render/RenderTexture.h"
-
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderTexture.h"
 #include "support/WorldFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <memory>
 
 namespace

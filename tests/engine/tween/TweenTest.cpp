@@ -323,7 +323,9 @@ TEST_F(TweenTest, an_endless_wobble_holds_still_after_its_turns_and_then_starts_
 {
     GameObject* button = GameObject::Create("Button");
     engine::Sequence wobble = Tween::CreateSequence(button);
-    wobble.Append(Tween::RotateLocal(button->transform, Vector3{0.0f, 0.0f, -20.0f}, 0.1f).SetEase(Ease::Linear))
+    wobble
+        .Append(
+            Tween::RotateLocal(button->transform, Vector3{0.0f, 0.0f, -20.0f}, 0.1f).SetEase(Ease::Linear))
         .Append(Tween::RotateLocal(button->transform, Vector3{0.0f, 0.0f, 0.0f}, 0.1f).SetEase(Ease::Linear))
         .AppendInterval(1.0f)
         .SetLoops(-1);

@@ -1,15 +1,13 @@
 // Text laid out with the packaged font: alignment against the anchor, line breaks, kerning-aware
 // widths, and the queue that only fills while a window presents.
 
-#include "engine/ui/TextRenderer.h"
-
 #include "engine/core/Application.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/TextRenderer.h"
 #include "support/WorldFixture.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <utility>
 #include <vector>
 
@@ -61,7 +59,7 @@ protected:
 struct AlignCase
 {
     TextAlign align;
-    float anchorToLeft;  // share of the width between the left edge and the anchor
+    float anchorToLeft; // share of the width between the left edge and the anchor
 };
 
 void PrintTo(const AlignCase& c, std::ostream* out)
@@ -95,8 +93,8 @@ TEST_F(TextLayout, SizeScalesTheTextAndLinesBreakDownwardAtNewlines)
 {
     TextStyle small{.size = 20.0f};
     TextStyle large{.size = 60.0f};
-    EXPECT_NEAR(TextRenderer::Measure(*font, "Horde", large).x, 3.0f * TextRenderer::Measure(*font, "Horde", small).x,
-                0.5f);
+    EXPECT_NEAR(TextRenderer::Measure(*font, "Horde", large).x,
+                3.0f * TextRenderer::Measure(*font, "Horde", small).x, 0.5f);
 
     engine::Vector2 one = TextRenderer::Measure(*font, "Road", large);
     engine::Vector2 two = TextRenderer::Measure(*font, "Road\nSquad", large);
@@ -166,7 +164,8 @@ TEST(Font, AFileThatIsNotAFontIsRefusedWithAReason)
 {
     Font font;
     std::string problem;
-    EXPECT_FALSE(font.LoadFromMemory({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!', '!'}, problem));
+    EXPECT_FALSE(
+        font.LoadFromMemory({'n', 'o', 't', ' ', 'a', ' ', 'f', 'o', 'n', 't', '!', '!', '!'}, problem));
     EXPECT_NE(problem.find("not a TrueType font"), std::string::npos);
     EXPECT_FALSE(font.Load("/nonexistent/font.ttf", problem));
     EXPECT_NE(problem.find("/nonexistent/font.ttf"), std::string::npos);

@@ -3,7 +3,6 @@
 #include "AppOptions.h"
 
 #include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
@@ -29,8 +28,8 @@ TEST(AppOptions, NoFlagsOpenTheWindowOnTheMenu)
 
 TEST(AppOptions, EveryFlagLandsInItsOption)
 {
-    roadsquad::ParseResult result = Parse({"--level", "27", "--frames", "300", "--screenshot", "shot.png", "--info",
-                                           "--data-dir", "saves", "--assets", "tree"});
+    roadsquad::ParseResult result = Parse({"--level", "27", "--frames", "300", "--screenshot", "shot.png",
+                                           "--info", "--data-dir", "saves", "--assets", "tree"});
     ASSERT_TRUE(result.Ok()) << result.error;
     EXPECT_EQ(result.options.level, 27);
     EXPECT_EQ(result.options.frames, 300);
@@ -74,9 +73,11 @@ TEST_P(AppOptionsErrors, AWrongCommandLineIsOneLineNamingTheFlag)
 INSTANTIATE_TEST_SUITE_P(
     Flags, AppOptionsErrors,
     testing::Values(BadCommandLine{{"--level"}, "--level"}, BadCommandLine{{"--level", "0"}, "--level"},
-                    BadCommandLine{{"--level", "28"}, "1 to 27"}, BadCommandLine{{"--level", "2x"}, "--level"},
+                    BadCommandLine{{"--level", "28"}, "1 to 27"},
+                    BadCommandLine{{"--level", "2x"}, "--level"},
                     BadCommandLine{{"--screenshot"}, "--screenshot"},
                     BadCommandLine{{"--headless", "--screenshot", "a.png"}, "--headless"},
-                    BadCommandLine{{"--frames", "-1"}, "--frames"}, BadCommandLine{{"--windowed"}, "--windowed"}));
+                    BadCommandLine{{"--frames", "-1"}, "--frames"},
+                    BadCommandLine{{"--windowed"}, "--windowed"}));
 
 } // namespace

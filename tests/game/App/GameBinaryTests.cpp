@@ -2,17 +2,15 @@
 
 #include "engine/save/SaveStore.h"
 
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <random>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 
 namespace fs = std::filesystem;
 
@@ -130,8 +128,8 @@ TEST_F(GameBinary, HelpListsEveryFlag)
 {
     RunResult run = RunGame("--help");
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* flag : {"--level", "--headless", "--frames", "--step", "--screenshot", "--info", "--data-dir",
-                             "--assets", "--help", "xvfb-run ./run"})
+    for (const char* flag : {"--level", "--headless", "--frames", "--step", "--screenshot", "--info",
+                             "--data-dir", "--assets", "--help", "xvfb-run ./run"})
     {
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
     }

@@ -16,9 +16,8 @@
 #include "engine/render/RenderSettings.h"
 #include "engine/render/Renderer.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
+#include <gtest/gtest.h>
 #include <string>
 
 namespace
@@ -37,7 +36,8 @@ protected:
     void TearDown() override { engine::World::Reset(); }
     static void RunUntil(const char* scene, int frames)
     {
-        for (int i = 0; i < frames && (engine::SceneManager::ActiveScene().name != scene || game::LevelManager::IsLoading());
+        for (int i = 0; i < frames && (engine::SceneManager::ActiveScene().name != scene ||
+                                       game::LevelManager::IsLoading());
              ++i)
         {
             engine::World::Frame(1.0f / 60.0f);
@@ -62,7 +62,8 @@ TEST_F(GameplayView, AShakeLeavesTheBattleCameraAtItsViewpoint)
     for (int frame = 0; frame < 30; ++frame)
     {
         engine::World::Frame(1.0f / 60.0f);
-        EXPECT_NEAR(camera->GetTransform().Position().y, height, 1.5f) << "frame " << frame << " of the shake";
+        EXPECT_NEAR(camera->GetTransform().Position().y, height, 1.5f)
+            << "frame " << frame << " of the shake";
     }
 }
 
@@ -76,11 +77,13 @@ TEST_F(GameplayView, TheScreenTakesEachPlacesPaletteAndFollowsTheFadeOverSceneLo
         engine::World::Frame(1.0f / 60.0f); // the fade-out after the load
     }
     update();
-    EXPECT_EQ(engine::RenderSettings::CurrentPalette().skyTop, engine::RenderPalette::LoadNamed("Menu").skyTop);
+    EXPECT_EQ(engine::RenderSettings::CurrentPalette().skyTop,
+              engine::RenderPalette::LoadNamed("Menu").skyTop);
     EXPECT_FLOAT_EQ(engine::RenderSettings::ScreenFade(), 0.0f);
 
     std::string problem;
-    ASSERT_TRUE(game::BattleSimulation::StartLevel(game::BattleSimulation::LevelPath(12), problem)) << problem;
+    ASSERT_TRUE(game::BattleSimulation::StartLevel(game::BattleSimulation::LevelPath(12), problem))
+        << problem;
     float darkest = 0.0f;
     for (int i = 0; i < 300 && engine::SceneManager::ActiveScene().name != "Gameplay"; ++i)
     {
@@ -95,7 +98,8 @@ TEST_F(GameplayView, TheScreenTakesEachPlacesPaletteAndFollowsTheFadeOverSceneLo
         engine::World::Frame(1.0f / 60.0f);
     }
     update();
-    EXPECT_EQ(engine::RenderSettings::CurrentPalette().skyTop, engine::RenderPalette::LoadNamed("City").skyTop);
+    EXPECT_EQ(engine::RenderSettings::CurrentPalette().skyTop,
+              engine::RenderPalette::LoadNamed("City").skyTop);
     EXPECT_FLOAT_EQ(engine::RenderSettings::ScreenFade(), 0.0f);
 }
 

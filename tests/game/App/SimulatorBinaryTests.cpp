@@ -1,15 +1,12 @@
 // The simulator binary as a balancing script would call it.
 
-#include <nlohmann/json.hpp>
-
-#include <gtest/gtest.h>
-
-#include <sys/wait.h>
-
 #include <cstdint>
 #include <cstdio>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <sys/wait.h>
 #include <vector>
 
 namespace
@@ -68,8 +65,8 @@ TEST(SimulatorBinary, PrintsOneLinePerBattleAndTheSameLinesWhateverTheThreadCoun
         EXPECT_EQ(WithoutWallTime(one.lines[i]), WithoutWallTime(three.lines[i])) << i;
     }
     nlohmann::json first = nlohmann::json::parse(one.lines[0]);
-    for (const char* field : {"level", "team", "upgrades", "seed", "outcome", "duration", "kills", "zombies_spawned",
-                              "currency_earned", "units_alive", "wall_seconds"})
+    for (const char* field : {"level", "team", "upgrades", "seed", "outcome", "duration", "kills",
+                              "zombies_spawned", "currency_earned", "units_alive", "wall_seconds"})
     {
         EXPECT_TRUE(first.contains(field)) << field;
     }

@@ -14,6 +14,7 @@ using game::LaunchInitializer;
 namespace launch_table
 {
 // Stand-ins named like the game's services: the ordering only looks at class identities.
+// clang-format off
 struct VibrationManager {};
 struct UpgradesManager {};
 struct StoreReviewManager {};
@@ -42,6 +43,7 @@ struct A {};
 struct B {};
 struct C {};
 struct D {};
+// clang-format on
 } // namespace launch_table
 
 namespace
@@ -70,15 +72,30 @@ std::vector<LaunchInitializer> FullTable()
 {
     const TypeId pubSub = TypeId::Of<PubSubManager>();
     return {
-        Row<VibrationManager>({pubSub}),  Row<UpgradesManager>(),        Row<StoreReviewManager>(),
-        Row<SocialManager>({TypeId::Of<ScoreManager>()}),                 Row<ScoreManager>({pubSub}),
-        Row<RankingManager>({pubSub}),    Row<PubSubManager>(),          Row<PoolingManager>(),
-        Row<OfflineManager>({pubSub}),    Row<InputManager>(),           Row<GameCurrencyManager>({pubSub}),
-        Row<CreativeManager>({TypeId::Of<InputManager>()}),               Row<AudioManager>({pubSub}),
-        Row<AnalyticsEventsManager>({pubSub}), Row<SocialEventsManager>({pubSub}), Row<FXHelper>(),
-        Row<WorldMapManager>(),           Row<UnitUpgradesManager>(),    Row<SoundManager>(),
-        Row<LevelManager>({pubSub}),      Row<LocationManager>(),        Row<CoverManager>(),
-        Row<UnitManager>({pubSub}),       Row<EnemyManager>(),
+        Row<VibrationManager>({pubSub}),
+        Row<UpgradesManager>(),
+        Row<StoreReviewManager>(),
+        Row<SocialManager>({TypeId::Of<ScoreManager>()}),
+        Row<ScoreManager>({pubSub}),
+        Row<RankingManager>({pubSub}),
+        Row<PubSubManager>(),
+        Row<PoolingManager>(),
+        Row<OfflineManager>({pubSub}),
+        Row<InputManager>(),
+        Row<GameCurrencyManager>({pubSub}),
+        Row<CreativeManager>({TypeId::Of<InputManager>()}),
+        Row<AudioManager>({pubSub}),
+        Row<AnalyticsEventsManager>({pubSub}),
+        Row<SocialEventsManager>({pubSub}),
+        Row<FXHelper>(),
+        Row<WorldMapManager>(),
+        Row<UnitUpgradesManager>(),
+        Row<SoundManager>(),
+        Row<LevelManager>({pubSub}),
+        Row<LocationManager>(),
+        Row<CoverManager>(),
+        Row<UnitManager>({pubSub}),
+        Row<EnemyManager>(),
     };
 }
 
@@ -96,12 +113,12 @@ TEST(InitializeOnLaunchOrder, TheGamesRegistrationsRunInTheTablesRowOrder)
 {
     engine::Log::Capture capture;
     std::vector<std::string> expected = {
-        "PubSubManager",       "UpgradesManager",     "StoreReviewManager",     "ScoreManager",
-        "SocialManager",       "RankingManager",      "VibrationManager",       "PoolingManager",
-        "OfflineManager",      "InputManager",        "GameCurrencyManager",    "CreativeManager",
-        "AudioManager",        "AnalyticsEventsManager", "SocialEventsManager", "FXHelper",
-        "WorldMapManager",     "UnitUpgradesManager", "SoundManager",           "LevelManager",
-        "LocationManager",     "CoverManager",        "UnitManager",            "EnemyManager",
+        "PubSubManager",   "UpgradesManager",        "StoreReviewManager",  "ScoreManager",
+        "SocialManager",   "RankingManager",         "VibrationManager",    "PoolingManager",
+        "OfflineManager",  "InputManager",           "GameCurrencyManager", "CreativeManager",
+        "AudioManager",    "AnalyticsEventsManager", "SocialEventsManager", "FXHelper",
+        "WorldMapManager", "UnitUpgradesManager",    "SoundManager",        "LevelManager",
+        "LocationManager", "CoverManager",           "UnitManager",         "EnemyManager",
     };
     EXPECT_EQ(Names(InitializeOnLaunch::Order(FullTable())), expected);
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
@@ -116,8 +133,9 @@ TEST(InitializeOnLaunchOrder, TheRealTableRegistersRowsOfTheGamesTableInItsOrder
         InitializeOnLaunch::Registrations(game::GameLaunchTable::Registrations());
     for (const LaunchInitializer& entry : registered)
     {
-        auto row = std::find_if(full.begin(), full.end(),
-                                [&](const LaunchInitializer& r) { return r.owner.Name() == entry.owner.Name(); });
+        auto row =
+            std::find_if(full.begin(), full.end(),
+                         [&](const LaunchInitializer& r) { return r.owner.Name() == entry.owner.Name(); });
         ASSERT_NE(row, full.end()) << entry.owner.Name() << " is not a launch initializer of the game";
         EXPECT_EQ(DependencyNames(entry), DependencyNames(*row)) << entry.owner.Name();
         auto position = static_cast<std::size_t>(row - full.begin());
@@ -131,8 +149,8 @@ TEST(InitializeOnLaunchOrder, TheRealTableRegistersRowsOfTheGamesTableInItsOrder
 TEST(InitializeOnLaunchOrder, MutualDependencyIsLoggedAndBothStayInPlace)
 {
     engine::Log::Capture capture;
-    auto ordered = InitializeOnLaunch::Order(
-        {Row<A>({TypeId::Of<B>()}), Row<B>({TypeId::Of<A>()}), Row<C>()});
+    auto ordered =
+        InitializeOnLaunch::Order({Row<A>({TypeId::Of<B>()}), Row<B>({TypeId::Of<A>()}), Row<C>()});
     EXPECT_EQ(Names(ordered), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Reciprocal Interdependence between A and B"));
 }
@@ -141,8 +159,8 @@ TEST(InitializeOnLaunchOrder, LongerCycleEndsWithAnErrorNamingItsClassesInRegist
 {
     engine::Log::Capture capture;
     // A needs B, B needs C, C needs A: swapping would go round forever.
-    auto ordered = InitializeOnLaunch::Order({Row<D>(), Row<A>({TypeId::Of<B>()}), Row<B>({TypeId::Of<C>()}),
-                                              Row<C>({TypeId::Of<A>()})});
+    auto ordered = InitializeOnLaunch::Order(
+        {Row<D>(), Row<A>({TypeId::Of<B>()}), Row<B>({TypeId::Of<C>()}), Row<C>({TypeId::Of<A>()})});
     EXPECT_EQ(Names(ordered), (std::vector<std::string>{"D", "A", "B", "C"}));
     ASSERT_TRUE(capture.Contains(engine::LogLevel::Error, "cycle"));
     for (const char* name : {"A", "B", "C"})
@@ -177,11 +195,11 @@ TEST_P(CorvelCoreSpacedName, PutsASpaceBeforeEveryCapitalThatFollowsALetterOrDig
     EXPECT_EQ(game::CorvelCore::SpacedName(GetParam().className), GetParam().objectName);
 }
 
-INSTANTIATE_TEST_SUITE_P(Names, CorvelCoreSpacedName,
-                         testing::Values(SpacedNameCase{"PubSubManagerBehaviour", "Pub Sub Manager Behaviour"},
-                                         SpacedNameCase{"OfflineManagerBehaviour", "Offline Manager Behaviour"},
-                                         SpacedNameCase{"UIManager", "U I Manager"},
-                                         SpacedNameCase{"Mp3Player", "Mp3 Player"},
-                                         SpacedNameCase{"plain", "plain"}));
+INSTANTIATE_TEST_SUITE_P(
+    Names, CorvelCoreSpacedName,
+    testing::Values(SpacedNameCase{"PubSubManagerBehaviour", "Pub Sub Manager Behaviour"},
+                    SpacedNameCase{"OfflineManagerBehaviour", "Offline Manager Behaviour"},
+                    SpacedNameCase{"UIManager", "U I Manager"}, SpacedNameCase{"Mp3Player", "Mp3 Player"},
+                    SpacedNameCase{"plain", "plain"}));
 
 } // namespace

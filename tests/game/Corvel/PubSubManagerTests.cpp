@@ -91,7 +91,8 @@ struct SelfRemover
     {
         log->push_back("remover");
         self.Reset();
-        PubSubManager::UnregisterListener<Ping>(ParameterizedAction<Ping>::Bind<&Recorder::OnPayload>(plainToAdd));
+        PubSubManager::UnregisterListener<Ping>(
+            ParameterizedAction<Ping>::Bind<&Recorder::OnPayload>(plainToAdd));
         added = PubSubManager::RegisterListener<Ping>(Action::Bind<&Recorder::OnPlain>(plainToAdd));
     }
 };

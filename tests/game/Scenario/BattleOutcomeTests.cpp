@@ -45,7 +45,8 @@ protected:
         game::Game::Launch();
         RunFrames(120);
         ASSERT_EQ(engine::SceneManager::ActiveScene().name, "Main Menu");
-        game::LevelManager::SelectLevel(game::LevelManager::levelSettings().at(static_cast<std::size_t>(number - 1)));
+        game::LevelManager::SelectLevel(
+            game::LevelManager::levelSettings().at(static_cast<std::size_t>(number - 1)));
         game::LevelManager::LoadScene(game::SceneType::Game);
         RunFrames(30);
         ASSERT_EQ(engine::SceneManager::ActiveScene().name, "Gameplay");
@@ -112,7 +113,8 @@ TEST_F(CampaignBattle, TheFirstLevelIsWonAndTheSquadRunsThroughTheGates)
     EXPECT_EQ(events.endReached, 1);
     EXPECT_LE(furthestZombie, game::RoadSpawner::RoadLength());
     EXPECT_EQ(level->GetLevelState(), game::LevelState::Completed);
-    EXPECT_EQ(game::SaveManager::Load<int>(level->LevelStateKey(), 0), static_cast<int>(game::LevelState::Completed));
+    EXPECT_EQ(game::SaveManager::Load<int>(level->LevelStateKey(), 0),
+              static_cast<int>(game::LevelState::Completed));
     EXPECT_TRUE(game::LevelManager::levelSettings()[1]->IsUnlocked()) << "the next level opens";
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
 }
@@ -208,8 +210,8 @@ TEST_F(CampaignBattle, TheSpawnBudgetFollowsTheSquadsFirepowerWithinTheLevelsBou
                 EXPECT_FLOAT_EQ(spawner.TeamPower(), squad);
                 EXPECT_GE(spawner.LevelPower(), level.MinPower());
                 EXPECT_LE(spawner.LevelPower(), level.MaxPower());
-                EXPECT_FLOAT_EQ(spawner.LevelPower(),
-                                std::clamp(squad * spawner.difficultyMultiplier, level.MinPower(), level.MaxPower()));
+                EXPECT_FLOAT_EQ(spawner.LevelPower(), std::clamp(squad * spawner.difficultyMultiplier,
+                                                                 level.MinPower(), level.MaxPower()));
             });
     EXPECT_GE(ticksSeen, 20);
 }

@@ -5,8 +5,8 @@
 #include "Corvel/Systems/PubSubSystem/PubSubManager.h"
 #include "Corvel/Systems/SaveSystem/SaveManager.h"
 #include "Scripts/Events/GatesReachedByEnemyEvent.h"
-#include "Scripts/Game/Cameras/CameraMovement.h"
 #include "Scripts/Events/LevelClearedEvent.h"
+#include "Scripts/Game/Cameras/CameraMovement.h"
 #include "Scripts/Game/Characters/Enemies/EnemyManager.h"
 #include "Scripts/Game/Characters/Units/Unit.h"
 #include "Scripts/Game/Characters/Units/UnitManager.h"
@@ -189,7 +189,8 @@ TEST_F(GameplayScene, AfterTheGatesTheLastZombieClearsTheLevelAndAUnitAtTheGates
 
     EXPECT_EQ(GameStateManager::CurrentState(), GameState::LevelComplete);
     EXPECT_EQ(level->GetLevelState(), game::LevelState::Completed);
-    EXPECT_EQ(game::SaveManager::Load<int>(level->LevelStateKey(), 0), static_cast<int>(game::LevelState::Completed));
+    EXPECT_EQ(game::SaveManager::Load<int>(level->LevelStateKey(), 0),
+              static_cast<int>(game::LevelState::Completed));
     EXPECT_TRUE(game::LevelManager::levelSettings()[1]->IsUnlocked()) << "the next level opens";
 }
 

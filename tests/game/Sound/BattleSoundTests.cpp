@@ -44,7 +44,8 @@ TEST(BattleSound, ABattleIsHeardAndPlaysTheSameAsWithoutSound)
     EXPECT_TRUE(Heard("Gameplay Soundtrack"));
     EXPECT_TRUE(Heard("Rifle Shot"));
     ASSERT_NE(heard.outcome, game::BattleOutcome::Timeout) << "the first level ends well within two minutes";
-    EXPECT_TRUE(Heard(heard.outcome == game::BattleOutcome::Won ? "Win" : "Lose")) << "the end has its jingle";
+    EXPECT_TRUE(Heard(heard.outcome == game::BattleOutcome::Won ? "Win" : "Lose"))
+        << "the end has its jingle";
     EXPECT_FALSE(capture.Contains("recipe"));
     EXPECT_EQ(engine::AudioDevice::VoicesInUse(), 0) << "the battle's world is gone, and its sounds with it";
     engine::AudioDevice::Close();

@@ -12,7 +12,6 @@
 #include "tests/game/Zombies/HordeFixture.h"
 
 #include <gtest/gtest.h>
-
 #include <vector>
 
 namespace
@@ -205,7 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Range, UnitTrigger,
                          testing::Values(RangeCase{"AtExactlyTheRange", 0.0f, true},
                                          RangeCase{"JustBeyondTheRange", 0.01f, false},
                                          RangeCase{"WellWithin", -5.0f, true}),
-                         [](const testing::TestParamInfo<RangeCase>& rangeCase) { return std::string(rangeCase.param.name); });
+                         [](const testing::TestParamInfo<RangeCase>& rangeCase)
+                         { return std::string(rangeCase.param.name); });
 
 TEST_F(UnitDecisions, AfterTheLevelIsClearedTheUnitRunsOnWhateverHappens)
 {

@@ -2,12 +2,12 @@
 // same battle played headless: visuals only look at the simulation, they never steer it.
 
 #include "Corvel/Systems/GameStateSystem/GameStateManager.h"
+#include "Scripts/Game/Cameras/ShakeManager.h"
 #include "Scripts/Game/Characters/DPSCounter.h"
 #include "Scripts/Game/Characters/Enemies/EnemyManager.h"
 #include "Scripts/Game/Characters/Units/Unit.h"
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
-#include "Scripts/Game/Cameras/ShakeManager.h"
 #include "Scripts/Game/Level_Generation/LevelManager.h"
 #include "Scripts/Game/Visuals/ZombieRig.h"
 #include "engine/animation/ProceduralRig.h"

@@ -3,11 +3,11 @@
 // from where it lies, and none of it does anything while no window presents (a battle plays out the
 // same with or without it).
 
+#include "Scripts/Game/Characters/Enemies/Zombie.h"
 #include "Scripts/Game/Characters/Units/Unit.h"
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "Scripts/Game/Characters/Units/UnitSkin.h"
-#include "Scripts/Game/Characters/Enemies/Zombie.h"
 #include "Scripts/Game/Visuals/LocationVisualSettings.h"
 #include "Scripts/Game/Visuals/SceneVisual.h"
 #include "Scripts/Game/Visuals/SoldierRig.h"
@@ -125,13 +125,15 @@ TEST_P(ZombieBuilds, CarryAJointedBodyThatWalksAttacksAndLiesDownDead)
 }
 
 INSTANTIATE_TEST_SUITE_P(Templates, ZombieBuilds,
-                         testing::Values("Zombies/Zombie Small", "Zombies/Zombie Medium", "Zombies/Zombie Big"));
+                         testing::Values("Zombies/Zombie Small", "Zombies/Zombie Medium",
+                                         "Zombies/Zombie Big"));
 
 TEST_F(VisualsTest, BothDeathsOfAZombieEndLyingDownAndSinkBeforeThePoolTakesItBack)
 {
     for (int variant : {0, 1})
     {
-        game::ZombieRig* rig = Zombie("Zombies/Zombie Medium", {static_cast<float>(variant) * 3.0f, 0.0f, 0.0f});
+        game::ZombieRig* rig =
+            Zombie("Zombies/Zombie Medium", {static_cast<float>(variant) * 3.0f, 0.0f, 0.0f});
         auto* animator = rig->GetGameObject().GetComponent<engine::Animator>();
         animator->SetInteger("Death Index", variant);
         animator->SetBool("IsDead", true);
@@ -243,7 +245,8 @@ TEST_P(Soldiers, HoldTheirGunWithItsBarrelEndingAtTheMuzzle)
         front = std::max(front, vertex.position.z);
     }
     auto* weapon = rig->GetGameObject().GetComponentInChildren<game::Weapon>();
-    const Vector3 muzzle = weapon->GetTransform().InverseTransformPoint(weapon->ProjectileSpawnPoint().Position());
+    const Vector3 muzzle =
+        weapon->GetTransform().InverseTransformPoint(weapon->ProjectileSpawnPoint().Position());
     EXPECT_NEAR(front, muzzle.z, 1e-3f) << "the barrel ends where the shots leave";
     // Standing ready, the copy of the gun sits on the weapon itself and the trigger hand is on it.
     EXPECT_LT(Vector3::Distance(visual->transform.Position(), weapon->GetTransform().Position()), 0.02f);
@@ -349,8 +352,8 @@ TEST_F(VisualsTest, TileSceneryFollowsFromWhereTheTileLiesAndDrawsNoRandomNumber
             if (auto* renderer = child->GetGameObject().GetComponent<engine::MeshRenderer>())
             {
                 const Vector3 p = child->localPosition;
-                parts.push_back(renderer->mesh->name + " @" + std::to_string(p.x) + "," + std::to_string(p.z) + " " +
-                                std::to_string(child->localRotation.y));
+                parts.push_back(renderer->mesh->name + " @" + std::to_string(p.x) + "," +
+                                std::to_string(p.z) + " " + std::to_string(child->localRotation.y));
             }
         }
         return parts;
@@ -383,12 +386,12 @@ TEST_F(VisualsTest, TileSceneryFollowsFromWhereTheTileLiesAndDrawsNoRandomNumber
 TEST_F(VisualsTest, ProjectilesShowATracerARocketOrAGrenade)
 {
     float x = 0.0f;
-    for (const char* path : {"Projectiles/Rifle Bullet", "Projectiles/Lazer Bolt", "Projectiles/Rocket",
-                             "Projectiles/Grenade"})
+    for (const char* path :
+         {"Projectiles/Rifle Bullet", "Projectiles/Lazer Bolt", "Projectiles/Rocket", "Projectiles/Grenade"})
     {
         // Far apart, so that they hit nothing (a rocket that hits is gone at once).
-        GameObject* projectile = engine::Templates::Instantiate(path, {x += 20.0f, 50.0f, 0.0f},
-                                                                engine::Quaternion::Identity());
+        GameObject* projectile =
+            engine::Templates::Instantiate(path, {x += 20.0f, 50.0f, 0.0f}, engine::Quaternion::Identity());
         RunFrames(1);
         EXPECT_GE(Renderers(*projectile), 1) << path;
     }
@@ -449,14 +452,13 @@ TEST_P(PaletteColors, ReadAsArraysOrHexAndKeepTheDefaultOtherwise)
     EXPECT_NEAR(color.b, GetParam().expected.b, 1e-3f);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Formats, PaletteColors,
-    testing::Values(ColorCase{"[0.1, 0.2, 0.3]", true, {0.1f, 0.2f, 0.3f, 1.0f}},
-                    ColorCase{"\"#ff8000\"", true, {1.0f, 0.502f, 0.0f, 1.0f}},
-                    ColorCase{"\"#ff80\"", false, {0.5f, 0.5f, 0.5f, 1.0f}},
-                    ColorCase{"[1.5, 0.2, 0.3]", false, {0.5f, 0.5f, 0.5f, 1.0f}},
-                    ColorCase{"[0.1, 0.2]", false, {0.5f, 0.5f, 0.5f, 1.0f}},
-                    ColorCase{"\"green\"", false, {0.5f, 0.5f, 0.5f, 1.0f}}));
+INSTANTIATE_TEST_SUITE_P(Formats, PaletteColors,
+                         testing::Values(ColorCase{"[0.1, 0.2, 0.3]", true, {0.1f, 0.2f, 0.3f, 1.0f}},
+                                         ColorCase{"\"#ff8000\"", true, {1.0f, 0.502f, 0.0f, 1.0f}},
+                                         ColorCase{"\"#ff80\"", false, {0.5f, 0.5f, 0.5f, 1.0f}},
+                                         ColorCase{"[1.5, 0.2, 0.3]", false, {0.5f, 0.5f, 0.5f, 1.0f}},
+                                         ColorCase{"[0.1, 0.2]", false, {0.5f, 0.5f, 0.5f, 1.0f}},
+                                         ColorCase{"\"green\"", false, {0.5f, 0.5f, 0.5f, 1.0f}}));
 
 TEST_F(VisualsTest, EveryLocationHasItsPaletteAndAnUnknownOneGetsTheDefaults)
 {

@@ -8,9 +8,7 @@ namespace game
 
 namespace
 {
-void Nothing(GameState)
-{
-}
+void Nothing(GameState) {}
 
 struct GameStateData
 {

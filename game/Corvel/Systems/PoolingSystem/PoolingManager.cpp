@@ -91,7 +91,8 @@ void PooledObjectSettingsRead(const engine::AssetReader& reader, const engine::A
 {
     if (entry.Kind() != engine::AssetKind::Object)
     {
-        reader.Error("objectsToPool[" + std::to_string(index) + "]", "should be an object; the entry is skipped");
+        reader.Error("objectsToPool[" + std::to_string(index) + "]",
+                     "should be an object; the entry is skipped");
         return;
     }
     entry.Read("objectToPool", out.objectToPool);

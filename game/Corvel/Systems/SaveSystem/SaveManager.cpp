@@ -42,10 +42,11 @@ void SaveManager::Flush()
     engine::SaveStorage::Current().Flush();
 }
 
-void SaveManager::ReportTypeMismatch(std::string_view identifier, const engine::SaveValue& stored, const char* wanted)
+void SaveManager::ReportTypeMismatch(std::string_view identifier, const engine::SaveValue& stored,
+                                     const char* wanted)
 {
-    engine::Log::Error("save", "key \"{}\" holds a {} but was read as a {}; using the default",
-                       identifier, engine::SaveValueTypeName(stored), wanted);
+    engine::Log::Error("save", "key \"{}\" holds a {} but was read as a {}; using the default", identifier,
+                       engine::SaveValueTypeName(stored), wanted);
 }
 
 } // namespace game

@@ -52,9 +52,9 @@ public:
 
 private:
     template <class T>
-    static constexpr bool IsSaveType = std::is_same_v<T, bool> || std::is_same_v<T, int> ||
-                                       std::is_same_v<T, std::int32_t> || std::is_same_v<T, float> ||
-                                       std::is_same_v<T, double>;
+    static constexpr bool IsSaveType =
+        std::is_same_v<T, bool> || std::is_same_v<T, int> || std::is_same_v<T, std::int32_t> ||
+        std::is_same_v<T, float> || std::is_same_v<T, double>;
     template <class T> using Stored = std::conditional_t<std::is_same_v<T, int>, std::int32_t, T>;
     template <class T> static constexpr const char* TypeName()
     {
@@ -78,7 +78,8 @@ private:
 
     static void SaveValue(std::string_view identifier, const engine::SaveValue& value);
     static bool LoadValue(std::string_view identifier, engine::SaveValue& value);
-    static void ReportTypeMismatch(std::string_view identifier, const engine::SaveValue& stored, const char* wanted);
+    static void ReportTypeMismatch(std::string_view identifier, const engine::SaveValue& stored,
+                                   const char* wanted);
 };
 
 } // namespace game

@@ -61,7 +61,6 @@ std::string Text(engine::Vector3 value)
     return fmt::format("[{}, {}, {}]", value.x, value.y, value.z);
 }
 
-
 void RequirePositive(engine::AssetReader& reader, const char* field, engine::Vector3& value,
                      engine::Vector3 fallback)
 {

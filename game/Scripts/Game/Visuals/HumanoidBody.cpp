@@ -12,8 +12,8 @@ namespace
 {
 
 constexpr const char* PartNames[HumanoidPartCount] = {
-    "Hips",           "Torso",          "Head",           "Upper Arm L", "Lower Arm L", "Upper Arm R",
-    "Lower Arm R",    "Upper Leg L",    "Lower Leg L",    "Upper Leg R", "Lower Leg R",
+    "Hips",        "Torso",       "Head",        "Upper Arm L", "Lower Arm L", "Upper Arm R",
+    "Lower Arm R", "Upper Leg L", "Lower Leg L", "Upper Leg R", "Lower Leg R",
 };
 
 // The rotation that turns a hanging part's -y onto `down` with its +z as near `forwardHint` as it goes.
@@ -29,9 +29,9 @@ engine::Quaternion Hanging(engine::Vector3 down, engine::Vector3 forwardHint)
 
 } // namespace
 
-std::array<engine::GameObject*, HumanoidPartCount> BuildHumanoid(engine::ProceduralRig& rig, engine::Transform& model,
-                                                                 const HumanoidShape& shape,
-                                                                 const HumanoidMeshes& meshes, float shadowRadius)
+std::array<engine::GameObject*, HumanoidPartCount>
+BuildHumanoid(engine::ProceduralRig& rig, engine::Transform& model, const HumanoidShape& shape,
+              const HumanoidMeshes& meshes, float shadowRadius)
 {
     std::array<engine::GameObject*, HumanoidPartCount> parts{};
     struct Joint
@@ -56,7 +56,8 @@ std::array<engine::GameObject*, HumanoidPartCount> BuildHumanoid(engine::Procedu
     };
     for (const Joint& joint : joints)
     {
-        engine::Transform* parent = joint.parent < 0 ? &model : &parts[static_cast<std::size_t>(joint.parent)]->transform;
+        engine::Transform* parent =
+            joint.parent < 0 ? &model : &parts[static_cast<std::size_t>(joint.parent)]->transform;
         engine::GameObject* part = engine::GameObject::Create(PartNames[joint.part], parent);
         part->layer = model.GetGameObject().layer;
         part->transform.localPosition = joint.position;
@@ -73,8 +74,8 @@ std::array<engine::GameObject*, HumanoidPartCount> BuildHumanoid(engine::Procedu
     return parts;
 }
 
-void ReachWithLimb(engine::Transform* upper, engine::Transform* lower, float lowerLength, engine::Vector3 target,
-                   engine::Vector3 bendHint)
+void ReachWithLimb(engine::Transform* upper, engine::Transform* lower, float lowerLength,
+                   engine::Vector3 target, engine::Vector3 bendHint)
 {
     if (!upper || !lower || !upper->Parent())
     {
@@ -97,14 +98,17 @@ void ReachWithLimb(engine::Transform* upper, engine::Transform* lower, float low
     }
     const engine::Vector3 direction = toTarget / distance;
     // Out of reach the limb points straight at the target; too close, it folds as far as it can.
-    distance = std::clamp(distance, std::fabs(upperLength - reachLength) + 1e-3f, upperLength + reachLength - 1e-3f);
-    const float cosine = std::clamp(
-        (upperLength * upperLength + distance * distance - reachLength * reachLength) / (2.0f * upperLength * distance),
-        -1.0f, 1.0f);
+    distance =
+        std::clamp(distance, std::fabs(upperLength - reachLength) + 1e-3f, upperLength + reachLength - 1e-3f);
+    const float cosine =
+        std::clamp((upperLength * upperLength + distance * distance - reachLength * reachLength) /
+                       (2.0f * upperLength * distance),
+                   -1.0f, 1.0f);
     const float sine = std::sqrt(1.0f - cosine * cosine);
     engine::Vector3 bend = bendHint - direction * engine::Vector3::Dot(bendHint, direction);
-    bend = bend.SqrMagnitude() < 1e-8f ? engine::Vector3::Cross(direction, engine::Vector3::Right()).Normalized()
-                                       : bend.Normalized();
+    bend = bend.SqrMagnitude() < 1e-8f
+               ? engine::Vector3::Cross(direction, engine::Vector3::Right()).Normalized()
+               : bend.Normalized();
     const engine::Vector3 newElbow = joint + (direction * cosine + bend * sine) * upperLength;
     const engine::Vector3 hand = joint + direction * distance;
 

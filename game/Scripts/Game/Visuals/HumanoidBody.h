@@ -58,15 +58,15 @@ using HumanoidMeshes = std::array<engine::SharedMesh, HumanoidPartCount>;
 
 // Builds the parts under `model` (the rig's own object), registers them with `rig`, and puts a blob
 // shadow of `shadowRadius` under the hips. Returns the parts' objects.
-std::array<engine::GameObject*, HumanoidPartCount> BuildHumanoid(engine::ProceduralRig& rig, engine::Transform& model,
-                                                                 const HumanoidShape& shape,
-                                                                 const HumanoidMeshes& meshes, float shadowRadius);
+std::array<engine::GameObject*, HumanoidPartCount>
+BuildHumanoid(engine::ProceduralRig& rig, engine::Transform& model, const HumanoidShape& shape,
+              const HumanoidMeshes& meshes, float shadowRadius);
 
 // Turns a limb of two parts (upper hanging from `joint`, lower from the upper's end) so that its end
 // reaches `target`, bending toward `bendHint`; all in world space. Lengths come from the parts
 // themselves, so scaled models work. Leaves the limb alone when a part is missing.
-void ReachWithLimb(engine::Transform* upper, engine::Transform* lower, float lowerLength, engine::Vector3 target,
-                   engine::Vector3 bendHint);
+void ReachWithLimb(engine::Transform* upper, engine::Transform* lower, float lowerLength,
+                   engine::Vector3 target, engine::Vector3 bendHint);
 
 namespace pose
 {

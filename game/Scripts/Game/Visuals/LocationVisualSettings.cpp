@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
-#include <string>
 #include <iterator>
+#include <string>
 #include <utility>
 
 namespace game
@@ -27,8 +27,8 @@ bool ParseHex(const std::string& text, engine::Color& out)
         }
     }
     const long value = std::strtol(text.c_str() + 1, nullptr, 16);
-    out = {static_cast<float>((value >> 16) & 0xff) / 255.0f, static_cast<float>((value >> 8) & 0xff) / 255.0f,
-           static_cast<float>(value & 0xff) / 255.0f, 1.0f};
+    out = {static_cast<float>((value >> 16) & 0xff) / 255.0f,
+           static_cast<float>((value >> 8) & 0xff) / 255.0f, static_cast<float>(value & 0xff) / 255.0f, 1.0f};
     return true;
 }
 
@@ -74,7 +74,8 @@ bool LocationVisualSettings::ReadColor(const engine::AssetReader& reader, std::s
     engine::Color parsed;
     if (!ParseColor(*reader.Field(field), parsed))
     {
-        reader.Error(field, "is not a colour ([r, g, b] with channels in 0..1, or \"#rrggbb\"); kept the default");
+        reader.Error(field,
+                     "is not a colour ([r, g, b] with channels in 0..1, or \"#rrggbb\"); kept the default");
         return false;
     }
     out = parsed;
@@ -138,13 +139,15 @@ void LocationVisualSettings::Read(engine::AssetReader& reader)
 
 void LocationVisualSettings::Validate(engine::AssetReader& reader)
 {
-    static constexpr std::string_view Known[] = {"Tree",        "Pine",   "Bush",   "Lamp Post", "Fence",    "Bench",
-                                                 "Wrecked Car", "Barrel", "Crate",  "Tank Trap", "Building", "Tyre Stack"};
+    static constexpr std::string_view Known[] = {"Tree",  "Pine",      "Bush",        "Lamp Post",
+                                                 "Fence", "Bench",     "Wrecked Car", "Barrel",
+                                                 "Crate", "Tank Trap", "Building",    "Tyre Stack"};
     for (const std::string& decoration : decorations)
     {
         if (std::find(std::begin(Known), std::end(Known), decoration) == std::end(Known))
         {
-            reader.Error("decorations", "names \"" + decoration + "\", which is not a roadside thing; it shows as a block");
+            reader.Error("decorations",
+                         "names \"" + decoration + "\", which is not a roadside thing; it shows as a block");
         }
     }
     if (decorationsPerSide < 0 || decorationsPerSide > 16)

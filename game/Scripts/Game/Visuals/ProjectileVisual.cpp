@@ -56,12 +56,14 @@ void TracerMesh(MeshBuilder& b, const Tracer& tracer)
 void RocketMesh(MeshBuilder& b, float scale)
 {
     const Quaternion alongZ = Quaternion::Euler(90.0f, 0.0f, 0.0f);
-    b.Cylinder(8, 0.07f * scale, 0.42f * scale, RocketBody, MeshPlacement{{0.0f, 0.0f, -0.25f * scale}, alongZ});
+    b.Cylinder(8, 0.07f * scale, 0.42f * scale, RocketBody,
+               MeshPlacement{{0.0f, 0.0f, -0.25f * scale}, alongZ});
     b.Cone(8, 0.07f * scale, 0.16f * scale, RocketNose, MeshPlacement{{0.0f, 0.0f, 0.17f * scale}, alongZ});
     for (int i = 0; i < 4; ++i)
     {
         b.Box({0.012f * scale, 0.1f * scale, 0.12f * scale}, Fin,
-              MeshPlacement{{0.0f, 0.0f, -0.2f * scale}, Quaternion::Euler(0.0f, 0.0f, 45.0f + 90.0f * static_cast<float>(i)),
+              MeshPlacement{{0.0f, 0.0f, -0.2f * scale},
+                            Quaternion::Euler(0.0f, 0.0f, 45.0f + 90.0f * static_cast<float>(i)),
                             Vector3::One()});
     }
     for (int i = 0; i < 4; ++i)

@@ -5,7 +5,6 @@
 // axis, which its launcher points along the flight.
 
 #include "Scripts/Game/Visuals/SceneVisual.h"
-
 #include "engine/core/Object.h"
 
 #include <string>

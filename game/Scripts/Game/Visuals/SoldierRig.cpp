@@ -54,22 +54,78 @@ constexpr Color Gloves{0.13f, 0.13f, 0.14f, 1.0f};
 constexpr Color Eyes{0.08f, 0.07f, 0.07f, 1.0f};
 
 constexpr SoldierLook Looks[] = {
-    {"Rifleman", {0.36f, 0.44f, 0.26f, 1}, {0.30f, 0.36f, 0.22f, 1}, {0.45f, 0.40f, 0.27f, 1},
-     {0.33f, 0.40f, 0.24f, 1}, {0.85f, 0.64f, 0.50f, 1}, Headwear::Helmet, false, 1.0f},
-    {"Rocketeer", {0.48f, 0.45f, 0.32f, 1}, {0.38f, 0.35f, 0.26f, 1}, {0.30f, 0.33f, 0.22f, 1},
-     {0.40f, 0.42f, 0.30f, 1}, {0.62f, 0.44f, 0.32f, 1}, Headwear::Helmet, true, 1.08f},
-    {"Sniper", {0.27f, 0.36f, 0.22f, 1}, {0.24f, 0.30f, 0.19f, 1}, {0.35f, 0.42f, 0.24f, 1},
-     {0.30f, 0.40f, 0.22f, 1}, {0.90f, 0.72f, 0.58f, 1}, Headwear::Hood, false, 0.95f},
-    {"Uzi Gunner", {0.20f, 0.21f, 0.24f, 1}, {0.16f, 0.17f, 0.19f, 1}, {0.30f, 0.30f, 0.33f, 1},
-     {0.12f, 0.12f, 0.13f, 1}, {0.78f, 0.58f, 0.44f, 1}, Headwear::Cap, false, 0.95f},
-    {"Lazer Gunner", {0.84f, 0.86f, 0.90f, 1}, {0.55f, 0.58f, 0.64f, 1}, {0.25f, 0.55f, 0.75f, 1},
-     {0.90f, 0.92f, 0.95f, 1}, {0.80f, 0.62f, 0.48f, 1}, Headwear::Helmet, false, 1.0f},
-    {"Bomber", {0.62f, 0.40f, 0.20f, 1}, {0.35f, 0.30f, 0.25f, 1}, {0.25f, 0.25f, 0.22f, 1},
-     {0.70f, 0.20f, 0.16f, 1}, {0.55f, 0.38f, 0.28f, 1}, Headwear::Bandana, true, 1.05f},
-    {"Minigunner", {0.46f, 0.22f, 0.20f, 1}, {0.28f, 0.24f, 0.22f, 1}, {0.22f, 0.22f, 0.24f, 1},
-     {0.25f, 0.25f, 0.27f, 1}, {0.72f, 0.52f, 0.40f, 1}, Headwear::Helmet, true, 1.2f},
-    {"Shotgunner", {0.50f, 0.34f, 0.22f, 1}, {0.30f, 0.32f, 0.36f, 1}, {0.40f, 0.28f, 0.18f, 1},
-     {0.20f, 0.16f, 0.12f, 1}, {0.86f, 0.66f, 0.52f, 1}, Headwear::Beret, false, 1.05f},
+    {"Rifleman",
+     {0.36f, 0.44f, 0.26f, 1},
+     {0.30f, 0.36f, 0.22f, 1},
+     {0.45f, 0.40f, 0.27f, 1},
+     {0.33f, 0.40f, 0.24f, 1},
+     {0.85f, 0.64f, 0.50f, 1},
+     Headwear::Helmet,
+     false,
+     1.0f},
+    {"Rocketeer",
+     {0.48f, 0.45f, 0.32f, 1},
+     {0.38f, 0.35f, 0.26f, 1},
+     {0.30f, 0.33f, 0.22f, 1},
+     {0.40f, 0.42f, 0.30f, 1},
+     {0.62f, 0.44f, 0.32f, 1},
+     Headwear::Helmet,
+     true,
+     1.08f},
+    {"Sniper",
+     {0.27f, 0.36f, 0.22f, 1},
+     {0.24f, 0.30f, 0.19f, 1},
+     {0.35f, 0.42f, 0.24f, 1},
+     {0.30f, 0.40f, 0.22f, 1},
+     {0.90f, 0.72f, 0.58f, 1},
+     Headwear::Hood,
+     false,
+     0.95f},
+    {"Uzi Gunner",
+     {0.20f, 0.21f, 0.24f, 1},
+     {0.16f, 0.17f, 0.19f, 1},
+     {0.30f, 0.30f, 0.33f, 1},
+     {0.12f, 0.12f, 0.13f, 1},
+     {0.78f, 0.58f, 0.44f, 1},
+     Headwear::Cap,
+     false,
+     0.95f},
+    {"Lazer Gunner",
+     {0.84f, 0.86f, 0.90f, 1},
+     {0.55f, 0.58f, 0.64f, 1},
+     {0.25f, 0.55f, 0.75f, 1},
+     {0.90f, 0.92f, 0.95f, 1},
+     {0.80f, 0.62f, 0.48f, 1},
+     Headwear::Helmet,
+     false,
+     1.0f},
+    {"Bomber",
+     {0.62f, 0.40f, 0.20f, 1},
+     {0.35f, 0.30f, 0.25f, 1},
+     {0.25f, 0.25f, 0.22f, 1},
+     {0.70f, 0.20f, 0.16f, 1},
+     {0.55f, 0.38f, 0.28f, 1},
+     Headwear::Bandana,
+     true,
+     1.05f},
+    {"Minigunner",
+     {0.46f, 0.22f, 0.20f, 1},
+     {0.28f, 0.24f, 0.22f, 1},
+     {0.22f, 0.22f, 0.24f, 1},
+     {0.25f, 0.25f, 0.27f, 1},
+     {0.72f, 0.52f, 0.40f, 1},
+     Headwear::Helmet,
+     true,
+     1.2f},
+    {"Shotgunner",
+     {0.50f, 0.34f, 0.22f, 1},
+     {0.30f, 0.32f, 0.36f, 1},
+     {0.40f, 0.28f, 0.18f, 1},
+     {0.20f, 0.16f, 0.12f, 1},
+     {0.86f, 0.66f, 0.52f, 1},
+     Headwear::Beret,
+     false,
+     1.05f},
 };
 
 const SoldierLook& LookFor(std::string_view skin)
@@ -99,7 +155,8 @@ void HeadModel(MeshBuilder& b, const SoldierLook& look, const HumanoidShape& s)
 {
     const float h = s.headSize;
     b.Box({0.09f, 0.06f, 0.09f}, look.skinTone, MeshPlacement{{0.0f, 0.0f, 0.0f}});
-    b.BevelledBox({h * 0.8f, h * 0.92f, h * 0.86f}, 0.03f, look.skinTone, MeshPlacement{{0.0f, h * 0.5f, 0.0f}});
+    b.BevelledBox({h * 0.8f, h * 0.92f, h * 0.86f}, 0.03f, look.skinTone,
+                  MeshPlacement{{0.0f, h * 0.5f, 0.0f}});
     b.Box({0.035f, 0.03f, 0.02f}, Eyes, MeshPlacement{{-0.05f, h * 0.55f, h * 0.43f}});
     b.Box({0.035f, 0.03f, 0.02f}, Eyes, MeshPlacement{{0.05f, h * 0.55f, h * 0.43f}});
     b.Box({0.04f, 0.05f, 0.04f}, look.skinTone, MeshPlacement{{0.0f, h * 0.42f, h * 0.45f}}); // nose
@@ -116,7 +173,8 @@ void HeadModel(MeshBuilder& b, const SoldierLook& look, const HumanoidShape& s)
         break;
     case Headwear::Beret:
         b.Sphere(8, 3, h * 0.5f, look.headwear,
-                 MeshPlacement{{0.03f, h * 0.92f, 0.0f}, Quaternion::Euler(0.0f, 0.0f, -12.0f), {1.05f, 0.35f, 1.0f}});
+                 MeshPlacement{
+                     {0.03f, h * 0.92f, 0.0f}, Quaternion::Euler(0.0f, 0.0f, -12.0f), {1.05f, 0.35f, 1.0f}});
         break;
     case Headwear::Bandana:
         b.Box({h * 0.84f, h * 0.14f, h * 0.9f}, look.headwear, MeshPlacement{{0.0f, h * 0.78f, 0.0f}});
@@ -133,9 +191,9 @@ void HeadModel(MeshBuilder& b, const SoldierLook& look, const HumanoidShape& s)
 
 engine::SharedMesh PartMesh(const SoldierLook& look, const HumanoidShape& s, HumanoidPart part)
 {
-    static constexpr const char* Names[HumanoidPartCount] = {"Hips",   "Torso",  "Head",   "Upper Arm", "Lower Arm",
-                                                             "Upper Arm", "Lower Arm", "Upper Leg", "Lower Leg",
-                                                             "Upper Leg", "Lower Leg"};
+    static constexpr const char* Names[HumanoidPartCount] = {
+        "Hips",      "Torso",     "Head",      "Upper Arm", "Lower Arm", "Upper Arm",
+        "Lower Arm", "Upper Leg", "Lower Leg", "Upper Leg", "Lower Leg"};
     const std::string key = "Soldier " + std::string(look.skin) + " " + Names[part];
     return MeshBuilder::Shared(
         key,
@@ -146,8 +204,10 @@ engine::SharedMesh PartMesh(const SoldierLook& look, const HumanoidShape& s, Hum
             case Hips:
                 b.Box({s.torsoWidth * 0.9f, 0.2f, s.torsoDepth * 0.92f}, look.trousers,
                       MeshPlacement{{0.0f, -0.03f, 0.0f}});
-                b.Box({s.torsoWidth * 0.94f, 0.05f, s.torsoDepth * 0.98f}, Gloves, MeshPlacement{{0.0f, 0.06f, 0.0f}});
-                b.Box({0.08f, 0.09f, 0.05f}, look.vest, MeshPlacement{{s.torsoWidth * 0.3f, 0.0f, s.torsoDepth * 0.5f}});
+                b.Box({s.torsoWidth * 0.94f, 0.05f, s.torsoDepth * 0.98f}, Gloves,
+                      MeshPlacement{{0.0f, 0.06f, 0.0f}});
+                b.Box({0.08f, 0.09f, 0.05f}, look.vest,
+                      MeshPlacement{{s.torsoWidth * 0.3f, 0.0f, s.torsoDepth * 0.5f}});
                 break;
             case Torso:
             {
@@ -173,7 +233,9 @@ engine::SharedMesh PartMesh(const SoldierLook& look, const HumanoidShape& s, Hum
                 }
                 break;
             }
-            case Head: HeadModel(b, look, s); break;
+            case Head:
+                HeadModel(b, look, s);
+                break;
             case UpperArmLeft:
             case UpperArmRight:
                 b.Box({s.armThickness, s.upperArmLength + 0.05f, s.armThickness}, look.uniform,
@@ -193,12 +255,13 @@ engine::SharedMesh PartMesh(const SoldierLook& look, const HumanoidShape& s, Hum
                 break;
             case LowerLegLeft:
             case LowerLegRight:
-                b.Box({s.legThickness * 0.92f, s.lowerLegLength * 0.76f, s.legThickness * 0.92f}, look.trousers,
-                      MeshPlacement{{0.0f, -s.lowerLegLength * 0.4f, 0.0f}});
-                b.BevelledBox({s.legThickness * 1.02f, s.lowerLegLength * 0.24f, s.legThickness * 1.55f}, 0.02f,
-                              Boots, MeshPlacement{{0.0f, -s.lowerLegLength * 0.88f, 0.04f}});
+                b.Box({s.legThickness * 0.92f, s.lowerLegLength * 0.76f, s.legThickness * 0.92f},
+                      look.trousers, MeshPlacement{{0.0f, -s.lowerLegLength * 0.4f, 0.0f}});
+                b.BevelledBox({s.legThickness * 1.02f, s.lowerLegLength * 0.24f, s.legThickness * 1.55f},
+                              0.02f, Boots, MeshPlacement{{0.0f, -s.lowerLegLength * 0.88f, 0.04f}});
                 break;
-            default: break;
+            default:
+                break;
             }
         });
 }
@@ -472,7 +535,9 @@ void SoldierRig::ReadInput(engine::RigInput& frame)
         // No controller: read the unit itself.
         engine::NavMeshAgent* agent = soldier ? soldier->Agent() : nullptr;
         frame.speed = agent && agent->IsActiveAndEnabled() ? agent->Velocity().Magnitude() : 0.0f;
-        frame.state = soldier && soldier->IsDead() ? States().death : frame.speed > 0.1f ? States().run : States().idle;
+        frame.state = soldier && soldier->IsDead() ? States().death
+                      : frame.speed > 0.1f         ? States().run
+                                                   : States().idle;
         frame.normalizedTime = frame.stateSeconds / (frame.state == States().run ? 0.7f : 1.2f);
     }
 
@@ -498,8 +563,7 @@ void SoldierRig::ReadInput(engine::RigInput& frame)
     }
     hit = std::max(0.0f, hit - step / 0.25f);
     // About one stride per 1.8 world units; a soldier running on the spot still moves his legs.
-    const float strideSpeed = frame.state == States().run ? std::max(frame.speed, 1.5f)
-                                                                                   : frame.speed;
+    const float strideSpeed = frame.state == States().run ? std::max(frame.speed, 1.5f) : frame.speed;
     stride = Frac(stride + step * strideSpeed / 1.8f);
     frame.signals[StrideSignal] = Frac(stride + frame.phase);
     frame.signals[RecoilSignal] = recoil * recoil;
@@ -553,7 +617,8 @@ void SoldierRig::ApplyPose(const engine::RigPose& pose)
         }
         const Quaternion upperPosed = upper->localRotation;
         const Quaternion lowerPosed = lower->localRotation;
-        ReachWithLimb(upper, lower, shape.lowerArmLength * 0.83f, arm.target, model.TransformDirection(arm.bend));
+        ReachWithLimb(upper, lower, shape.lowerArmLength * 0.83f, arm.target,
+                      model.TransformDirection(arm.bend));
         if (hold < 0.999f)
         {
             upper->localRotation = Quaternion::Slerp(upperPosed, upper->localRotation, hold);

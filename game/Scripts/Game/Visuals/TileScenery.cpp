@@ -41,8 +41,8 @@ float Unit(std::uint32_t hash)
 
 std::string SizeKey(Vector3 size)
 {
-    return std::to_string(std::lround(size.x * 100.0f)) + "x" + std::to_string(std::lround(size.y * 100.0f)) + "x" +
-           std::to_string(std::lround(size.z * 100.0f));
+    return std::to_string(std::lround(size.x * 100.0f)) + "x" + std::to_string(std::lround(size.y * 100.0f)) +
+           "x" + std::to_string(std::lround(size.z * 100.0f));
 }
 
 // --- Models, each centred on its box (or standing on the origin for roadside things) ---------------
@@ -63,8 +63,10 @@ void Tree(MeshBuilder& b, const LocationVisualSettings& c, float height, float b
 {
     b.Prism(6, 0.2f, 0.14f, height * 0.55f, c.trunk, MeshPlacement{{0.0f, bottom, 0.0f}});
     b.Sphere(7, 5, height * 0.3f, c.foliage, MeshPlacement{{0.0f, bottom + height * 0.68f, 0.0f}});
-    b.Sphere(6, 4, height * 0.22f, c.foliageDark, MeshPlacement{{height * 0.16f, bottom + height * 0.86f, -0.1f}});
-    b.Sphere(6, 4, height * 0.2f, c.foliageDark, MeshPlacement{{-height * 0.18f, bottom + height * 0.6f, 0.12f}});
+    b.Sphere(6, 4, height * 0.22f, c.foliageDark,
+             MeshPlacement{{height * 0.16f, bottom + height * 0.86f, -0.1f}});
+    b.Sphere(6, 4, height * 0.2f, c.foliageDark,
+             MeshPlacement{{-height * 0.18f, bottom + height * 0.6f, 0.12f}});
 }
 
 void Pine(MeshBuilder& b, const LocationVisualSettings& c)
@@ -86,22 +88,26 @@ void Bench(MeshBuilder& b, const LocationVisualSettings& c, Vector3 size)
     for (int slat = 0; slat < 3; ++slat)
     {
         b.Box({size.x, 0.05f, size.z * 0.26f}, c.wood,
-              MeshPlacement{{0.0f, bottom + size.y * 0.56f, (static_cast<float>(slat) - 1.0f) * size.z * 0.3f}});
+              MeshPlacement{
+                  {0.0f, bottom + size.y * 0.56f, (static_cast<float>(slat) - 1.0f) * size.z * 0.3f}});
     }
     b.Box({size.x, size.y * 0.3f, 0.05f}, c.wood,
-          MeshPlacement{{0.0f, bottom + size.y * 0.82f, size.z * 0.42f}, Quaternion::Euler(-10.0f, 0.0f, 0.0f)});
+          MeshPlacement{{0.0f, bottom + size.y * 0.82f, size.z * 0.42f},
+                        Quaternion::Euler(-10.0f, 0.0f, 0.0f)});
 }
 
 void Barrier(MeshBuilder& b, const LocationVisualSettings& c, Vector3 size)
 {
     const float bottom = -size.y * 0.5f;
-    b.BevelledBox({size.x, size.y * 0.35f, size.z}, 0.04f, c.barrier, MeshPlacement{{0.0f, bottom + size.y * 0.175f, 0.0f}});
+    b.BevelledBox({size.x, size.y * 0.35f, size.z}, 0.04f, c.barrier,
+                  MeshPlacement{{0.0f, bottom + size.y * 0.175f, 0.0f}});
     b.BevelledBox({size.x, size.y * 0.68f, size.z * 0.55f}, 0.04f, c.barrier,
                   MeshPlacement{{0.0f, bottom + size.y * 0.66f, 0.0f}});
     const int stripes = std::max(2, static_cast<int>(size.x / 0.6f));
     for (int i = 0; i < stripes; i += 2)
     {
-        const float x = -size.x * 0.5f + (static_cast<float>(i) + 0.5f) * size.x / static_cast<float>(stripes);
+        const float x =
+            -size.x * 0.5f + (static_cast<float>(i) + 0.5f) * size.x / static_cast<float>(stripes);
         for (float face : {-1.0f, 1.0f})
         {
             b.Box({size.x / static_cast<float>(stripes), size.y * 0.22f, 0.02f}, c.barrierStripe,
@@ -114,7 +120,8 @@ void Car(MeshBuilder& b, const LocationVisualSettings& c, Vector3 size, Color pa
 {
     const float bottom = -size.y * 0.5f;
     const Color body = wrecked ? Darker(paint, 0.6f) : paint;
-    b.BevelledBox({size.x, size.y * 0.42f, size.z}, 0.08f, body, MeshPlacement{{0.0f, bottom + size.y * 0.38f, 0.0f}});
+    b.BevelledBox({size.x, size.y * 0.42f, size.z}, 0.08f, body,
+                  MeshPlacement{{0.0f, bottom + size.y * 0.38f, 0.0f}});
     b.BevelledBox({size.x * 0.86f, size.y * 0.36f, size.z * 0.5f}, 0.08f, body,
                   MeshPlacement{{0.0f, bottom + size.y * 0.74f, -size.z * 0.05f}});
     b.Box({size.x * 0.88f, size.y * 0.24f, size.z * 0.44f}, wrecked ? Soot : Glass,
@@ -129,12 +136,14 @@ void Car(MeshBuilder& b, const LocationVisualSettings& c, Vector3 size, Color pa
             {
                 continue; // a wheel gone
             }
-            b.Cylinder(8, size.y * 0.2f, 0.22f, Tyre,
-                       MeshPlacement{{x * size.x - (x > 0.0f ? 0.11f : -0.11f), bottom + size.y * 0.2f, z * size.z},
-                                     Quaternion::Euler(0.0f, 0.0f, x > 0.0f ? -90.0f : 90.0f)});
+            b.Cylinder(
+                8, size.y * 0.2f, 0.22f, Tyre,
+                MeshPlacement{{x * size.x - (x > 0.0f ? 0.11f : -0.11f), bottom + size.y * 0.2f, z * size.z},
+                              Quaternion::Euler(0.0f, 0.0f, x > 0.0f ? -90.0f : 90.0f)});
         }
     }
-    b.Box({size.x * 0.8f, 0.06f, 0.04f}, c.light, MeshPlacement{{0.0f, bottom + size.y * 0.45f, size.z * 0.5f}});
+    b.Box({size.x * 0.8f, 0.06f, 0.04f}, c.light,
+          MeshPlacement{{0.0f, bottom + size.y * 0.45f, size.z * 0.5f}});
     b.Box({size.x * 0.8f, 0.06f, 0.04f}, Red, MeshPlacement{{0.0f, bottom + size.y * 0.45f, -size.z * 0.5f}});
 }
 
@@ -146,9 +155,10 @@ void TrafficLight(MeshBuilder& b, const LocationVisualSettings& c, Vector3 size)
     const Color lamps[] = {Red, Amber, Green};
     for (int i = 0; i < 3; ++i)
     {
-        b.Cylinder(8, 0.08f, 0.04f, lamps[i],
-                   MeshPlacement{{0.0f, bottom + size.y * 0.82f + 0.24f - static_cast<float>(i) * 0.24f, 0.12f},
-                                 Quaternion::Euler(90.0f, 0.0f, 0.0f)});
+        b.Cylinder(
+            8, 0.08f, 0.04f, lamps[i],
+            MeshPlacement{{0.0f, bottom + size.y * 0.82f + 0.24f - static_cast<float>(i) * 0.24f, 0.12f},
+                          Quaternion::Euler(90.0f, 0.0f, 0.0f)});
     }
 }
 
@@ -160,14 +170,16 @@ void Crate(MeshBuilder& b, const LocationVisualSettings& c, Vector3 size)
     {
         for (float z : {-0.5f, 0.5f})
         {
-            b.Box({size.x, size.y * 0.1f, size.z * 0.1f}, frame, MeshPlacement{{0.0f, y * size.y * 0.9f, z * size.z * 0.9f}});
+            b.Box({size.x, size.y * 0.1f, size.z * 0.1f}, frame,
+                  MeshPlacement{{0.0f, y * size.y * 0.9f, z * size.z * 0.9f}});
         }
     }
     for (float x : {-0.5f, 0.5f})
     {
         for (float z : {-0.5f, 0.5f})
         {
-            b.Box({size.x * 0.1f, size.y, size.z * 0.1f}, frame, MeshPlacement{{x * size.x * 0.9f, 0.0f, z * size.z * 0.9f}});
+            b.Box({size.x * 0.1f, size.y, size.z * 0.1f}, frame,
+                  MeshPlacement{{x * size.x * 0.9f, 0.0f, z * size.z * 0.9f}});
         }
     }
     b.Box({size.x * 0.1f, size.y * 1.2f, 0.03f}, frame,
@@ -179,7 +191,8 @@ void Barrel(MeshBuilder& b, const LocationVisualSettings& c, float radius, float
     b.Cylinder(10, radius, height, c.barrel, MeshPlacement{{0.0f, bottom, 0.0f}});
     for (float y : {0.2f, 0.75f})
     {
-        b.Cylinder(10, radius * 1.04f, height * 0.06f, c.barrelBand, MeshPlacement{{0.0f, bottom + height * y, 0.0f}});
+        b.Cylinder(10, radius * 1.04f, height * 0.06f, c.barrelBand,
+                   MeshPlacement{{0.0f, bottom + height * y, 0.0f}});
     }
     b.Cylinder(10, radius * 0.9f, 0.02f, c.barrelBand, MeshPlacement{{0.0f, bottom + height, 0.0f}});
 }
@@ -197,18 +210,21 @@ void Sandbags(MeshBuilder& b, const LocationVisualSettings& c, Vector3 size)
         {
             const float x = -size.x * 0.5f + stagger + (static_cast<float>(i) + 0.5f) * bagLength;
             const Color shade = ((i + row) % 3 == 0) ? Darker(c.sandbag, 0.88f) : c.sandbag;
-            b.BevelledBox({bagLength * 0.96f, bagHeight * 0.95f, size.z * 0.9f}, bagHeight * 0.3f, shade,
-                          MeshPlacement{{x, -size.y * 0.5f + (static_cast<float>(row) + 0.5f) * bagHeight, 0.0f}});
+            b.BevelledBox(
+                {bagLength * 0.96f, bagHeight * 0.95f, size.z * 0.9f}, bagHeight * 0.3f, shade,
+                MeshPlacement{{x, -size.y * 0.5f + (static_cast<float>(row) + 0.5f) * bagHeight, 0.0f}});
         }
     }
 }
 
 void BunkerWall(MeshBuilder& b, const LocationVisualSettings& c, Vector3 size)
 {
-    b.BevelledBox({size.x, size.y * 0.8f, size.z}, 0.06f, c.concrete, MeshPlacement{{0.0f, -size.y * 0.1f, 0.0f}});
+    b.BevelledBox({size.x, size.y * 0.8f, size.z}, 0.06f, c.concrete,
+                  MeshPlacement{{0.0f, -size.y * 0.1f, 0.0f}});
     b.BevelledBox({size.x * 1.04f, size.y * 0.22f, size.z * 1.1f}, 0.04f, Darker(c.concrete, 0.85f),
                   MeshPlacement{{0.0f, size.y * 0.39f, 0.0f}});
-    b.Box({size.x * 0.3f, size.y * 0.08f, size.z * 1.02f}, Soot, MeshPlacement{{size.x * 0.15f, size.y * 0.15f, 0.0f}});
+    b.Box({size.x * 0.3f, size.y * 0.08f, size.z * 1.02f}, Soot,
+          MeshPlacement{{size.x * 0.15f, size.y * 0.15f, 0.0f}});
 }
 
 void Prop(MeshBuilder& b, const LocationVisualSettings& c, const std::string& name, Vector3 size, Color paint)
@@ -273,7 +289,8 @@ void Decoration(MeshBuilder& b, const LocationVisualSettings& c, const std::stri
     }
     else if (kind == "Bush")
     {
-        b.Sphere(6, 4, 0.6f, c.foliage, MeshPlacement{{0.0f, 0.35f, 0.0f}, Quaternion::Identity(), {1.3f, 0.8f, 1.0f}});
+        b.Sphere(6, 4, 0.6f, c.foliage,
+                 MeshPlacement{{0.0f, 0.35f, 0.0f}, Quaternion::Identity(), {1.3f, 0.8f, 1.0f}});
         b.Sphere(6, 4, 0.45f, c.foliageDark, MeshPlacement{{0.5f, 0.3f, 0.2f}});
     }
     else if (kind == "Lamp Post")
@@ -325,7 +342,8 @@ void Decoration(MeshBuilder& b, const LocationVisualSettings& c, const std::stri
     }
     else if (kind == "Tank Trap")
     {
-        for (const Vector3 turn : {Vector3{45.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 45.0f}, Vector3{0.0f, 45.0f, 90.0f}})
+        for (const Vector3 turn :
+             {Vector3{45.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 45.0f}, Vector3{0.0f, 45.0f, 90.0f}})
         {
             b.Box({0.18f, 1.5f, 0.18f}, c.metal, MeshPlacement{{0.0f, 0.55f, 0.0f}, Quaternion::Euler(turn)});
         }
@@ -334,7 +352,8 @@ void Decoration(MeshBuilder& b, const LocationVisualSettings& c, const std::stri
     {
         for (int i = 0; i < 3; ++i)
         {
-            b.Prism(10, 0.42f, 0.42f, 0.24f, Tyre, MeshPlacement{{0.0f, static_cast<float>(i) * 0.25f, 0.0f}});
+            b.Prism(10, 0.42f, 0.42f, 0.24f, Tyre,
+                    MeshPlacement{{0.0f, static_cast<float>(i) * 0.25f, 0.0f}});
         }
     }
     else if (kind == "Building")
@@ -367,7 +386,8 @@ void Road(MeshBuilder& b, const LocationVisualSettings& c, float width, float le
     }
     for (float side : {-1.0f, 1.0f})
     {
-        b.Box({0.12f, 0.01f, length}, c.marking, MeshPlacement{{side * (half - 0.4f), 0.005f, length * 0.5f}});
+        b.Box({0.12f, 0.01f, length}, c.marking,
+              MeshPlacement{{side * (half - 0.4f), 0.005f, length * 0.5f}});
         int segment = 0;
         for (float z = 0.0f; z < length - 0.01f; z += 1.5f, ++segment)
         {
@@ -377,7 +397,8 @@ void Road(MeshBuilder& b, const LocationVisualSettings& c, float width, float le
         b.Box({3.6f, 0.04f, length}, c.verge, MeshPlacement{{side * (half + 2.1f), -0.02f, length * 0.5f}});
         for (float z = 0.0f; z < length - 0.01f; z += 3.0f)
         {
-            b.Box({3.6f, 0.045f, 1.5f}, c.vergeDark, MeshPlacement{{side * (half + 2.1f), -0.02f, z + 0.75f}});
+            b.Box({3.6f, 0.045f, 1.5f}, c.vergeDark,
+                  MeshPlacement{{side * (half + 2.1f), -0.02f, z + 0.75f}});
         }
     }
 }
@@ -388,7 +409,8 @@ void Gates(MeshBuilder& b, const LocationVisualSettings& c, Vector3 size)
     const float height = size.y + 0.6f;
     for (float side : {-1.0f, 1.0f})
     {
-        b.BevelledBox({0.5f, height, 0.5f}, 0.06f, c.gatePost, MeshPlacement{{side * half, height * 0.5f, 0.0f}});
+        b.BevelledBox({0.5f, height, 0.5f}, 0.06f, c.gatePost,
+                      MeshPlacement{{side * half, height * 0.5f, 0.0f}});
         b.Cone(6, 0.3f, 0.5f, c.gateBanner, MeshPlacement{{side * half, height, 0.0f}});
     }
     b.Box({size.x + 1.4f, 0.9f, 0.3f}, c.gateBanner, MeshPlacement{{0.0f, height - 0.55f, 0.0f}});
@@ -410,14 +432,16 @@ void Gates(MeshBuilder& b, const LocationVisualSettings& c, Vector3 size)
     // The finish line on the road under the arch.
     for (int i = 0; i < squares; ++i)
     {
-        b.Box({size.x / static_cast<float>(squares), 0.012f, 0.5f}, i % 2 ? c.gateCheckDark : c.gateCheckLight,
-              MeshPlacement{{-size.x * 0.5f + (static_cast<float>(i) + 0.5f) * size.x / static_cast<float>(squares),
-                             0.006f, 0.0f}});
+        b.Box({size.x / static_cast<float>(squares), 0.012f, 0.5f},
+              i % 2 ? c.gateCheckDark : c.gateCheckLight,
+              MeshPlacement{
+                  {-size.x * 0.5f + (static_cast<float>(i) + 0.5f) * size.x / static_cast<float>(squares),
+                   0.006f, 0.0f}});
     }
 }
 
-engine::GameObject* Place(engine::GameObject& tile, const char* name, engine::SharedMesh mesh, Vector3 position,
-                          float yaw = 0.0f, float scale = 1.0f, float shadow = 0.0f)
+engine::GameObject* Place(engine::GameObject& tile, const char* name, engine::SharedMesh mesh,
+                          Vector3 position, float yaw = 0.0f, float scale = 1.0f, float shadow = 0.0f)
 {
     engine::GameObject* object = engine::GameObject::Create(name, &tile.transform);
     object->transform.localPosition = position;
@@ -464,9 +488,10 @@ void TileScenery::BuildVisual()
 
     const std::string prefix = "Scenery " + location + " ";
     Place(tile, "Road Surface",
-          MeshBuilder::Shared(prefix + "Road " + std::to_string(std::lround(settings.roadWidth * 10.0f)) + " " +
-                                  std::to_string(std::lround(settings.tileLength * 10.0f)),
-                              [&](MeshBuilder& b) { Road(b, colors, settings.roadWidth, settings.tileLength); }),
+          MeshBuilder::Shared(prefix + "Road " + std::to_string(std::lround(settings.roadWidth * 10.0f)) +
+                                  " " + std::to_string(std::lround(settings.tileLength * 10.0f)),
+                              [&](MeshBuilder& b)
+                              { Road(b, colors, settings.roadWidth, settings.tileLength); }),
           Vector3::Zero());
 
     const RoadTileSettings::Layout* layout = settings.FindTile(tilePath);
@@ -483,22 +508,25 @@ void TileScenery::BuildVisual()
                 key += " " + std::to_string(pick);
             }
             const bool tall = prop.name == "Tree" || prop.name == "Car";
-            Place(tile, "Prop", MeshBuilder::Shared(key, [&](MeshBuilder& b) { Prop(b, colors, prop.name, prop.size, paint); }),
+            Place(tile, "Prop",
+                  MeshBuilder::Shared(key,
+                                      [&](MeshBuilder& b) { Prop(b, colors, prop.name, prop.size, paint); }),
                   prop.center, 0.0f, 1.0f, tall ? std::max(prop.size.x, prop.size.z) * 0.6f : 0.0f);
         }
         // A cover spot with nothing in front of it gets a low wall of sandbags to crouch behind.
         const Vector3 wall{1.6f, 0.5f, 0.45f};
-        engine::SharedMesh sandbags =
-            MeshBuilder::Shared(prefix + "Cover Sandbags", [&](MeshBuilder& b) { Sandbags(b, colors, wall); });
+        engine::SharedMesh sandbags = MeshBuilder::Shared(prefix + "Cover Sandbags",
+                                                          [&](MeshBuilder& b) { Sandbags(b, colors, wall); });
         for (const Vector3 spot : layout->covers)
         {
-            const bool shielded = std::any_of(layout->props.begin(), layout->props.end(),
-                                              [&](const RoadTileSettings::Prop& prop)
-                                              {
-                                                  const float nearFace = prop.center.z - prop.size.z * 0.5f;
-                                                  return std::fabs(prop.center.x - spot.x) < prop.size.x * 0.5f + 0.3f &&
-                                                         prop.center.z > spot.z && nearFace - spot.z < 1.6f;
-                                              });
+            const bool shielded =
+                std::any_of(layout->props.begin(), layout->props.end(),
+                            [&](const RoadTileSettings::Prop& prop)
+                            {
+                                const float nearFace = prop.center.z - prop.size.z * 0.5f;
+                                return std::fabs(prop.center.x - spot.x) < prop.size.x * 0.5f + 0.3f &&
+                                       prop.center.z > spot.z && nearFace - spot.z < 1.6f;
+                            });
             if (!shielded)
             {
                 Place(tile, "Cover Sandbags", sandbags, {spot.x, wall.y * 0.5f, spot.z + 0.8f});
@@ -517,17 +545,20 @@ void TileScenery::BuildVisual()
                 const std::string& kind = colors.decorations[next() % colors.decorations.size()];
                 const float z = (static_cast<float>(i) + 0.2f + Unit(next()) * 0.6f) * settings.tileLength /
                                 static_cast<float>(colors.decorationsPerSide);
-                const bool faceRoad = kind == "Lamp Post" || kind == "Bench" || kind == "Fence" || kind == "Building";
-                const float distance = kind == "Building" ? 9.0f + Unit(next()) * 3.0f
+                const bool faceRoad =
+                    kind == "Lamp Post" || kind == "Bench" || kind == "Fence" || kind == "Building";
+                const float distance = kind == "Building"    ? 9.0f + Unit(next()) * 3.0f
                                        : kind == "Lamp Post" ? 1.0f
-                                       : kind == "Fence" ? 4.5f
-                                                         : 1.6f + Unit(next()) * 4.5f;
+                                       : kind == "Fence"     ? 4.5f
+                                                             : 1.6f + Unit(next()) * 4.5f;
                 const float yaw = faceRoad ? (side > 0.0f ? 0.0f : 180.0f) : Unit(next()) * 360.0f;
                 const float scale = faceRoad ? 1.0f : 0.8f + Unit(next()) * 0.45f;
-                const bool shadowed = kind == "Tree" || kind == "Pine" || kind == "Wrecked Car" || kind == "Building";
-                Place(tile, "Roadside",
-                      MeshBuilder::Shared(prefix + kind, [&](MeshBuilder& b) { Decoration(b, colors, kind); }),
-                      {side * (half + distance), 0.0f, z}, yaw, scale, shadowed ? 1.2f * scale : 0.0f);
+                const bool shadowed =
+                    kind == "Tree" || kind == "Pine" || kind == "Wrecked Car" || kind == "Building";
+                Place(
+                    tile, "Roadside",
+                    MeshBuilder::Shared(prefix + kind, [&](MeshBuilder& b) { Decoration(b, colors, kind); }),
+                    {side * (half + distance), 0.0f, z}, yaw, scale, shadowed ? 1.2f * scale : 0.0f);
             }
         }
     }

@@ -34,7 +34,7 @@ void Visuals::AttachZombie(engine::GameObject& zombie, std::string_view zombiePa
     const std::string_view name = LastName(zombiePath);
     rig->build = name.find("Small") != std::string_view::npos ? ZombieBuild::Small
                  : name.find("Big") != std::string_view::npos ? ZombieBuild::Big
-                                                             : ZombieBuild::Medium;
+                                                              : ZombieBuild::Medium;
     rig->animator = zombie.GetComponent<engine::Animator>();
 }
 

@@ -56,8 +56,8 @@ void Shotgun(MeshBuilder& b, float y, float tip)
     Block(b, {0.0f, y - 0.01f, 0.05f}, {0.075f, 0.1f, 0.26f}, Gunmetal);
     Tube(b, 7, 0.026f, 0.15f, tip, 0.0f, y + 0.005f, Black);
     Tube(b, 6, 0.02f, 0.15f, tip - 0.05f, 0.0f, y - 0.04f, Black);            // magazine tube
-    Block(b, {0.0f, y - 0.045f, 0.36f}, {0.07f, 0.06f, 0.16f}, Wood);          // pump
-    Block(b, {0.0f, y - 0.05f, -0.22f}, {0.06f, 0.11f, 0.26f}, Wood, -10.0f);  // stock
+    Block(b, {0.0f, y - 0.045f, 0.36f}, {0.07f, 0.06f, 0.16f}, Wood);         // pump
+    Block(b, {0.0f, y - 0.05f, -0.22f}, {0.06f, 0.11f, 0.26f}, Wood, -10.0f); // stock
     Block(b, {0.0f, y - 0.1f, -0.03f}, {0.04f, 0.09f, 0.05f}, Wood, 15.0f);
 }
 
@@ -65,11 +65,11 @@ void Sniper(MeshBuilder& b, float y, float tip)
 {
     Block(b, {0.0f, y - 0.015f, 0.04f}, {0.065f, 0.09f, 0.34f}, OliveDark);
     Tube(b, 6, 0.016f, 0.2f, tip, 0.0f, y, Black);
-    Tube(b, 8, 0.028f, -0.06f, 0.16f, 0.0f, y + 0.09f, Black);                 // scope
+    Tube(b, 8, 0.028f, -0.06f, 0.16f, 0.0f, y + 0.09f, Black); // scope
     Tube(b, 8, 0.036f, 0.12f, 0.18f, 0.0f, y + 0.09f, Black);
     Block(b, {0.0f, y + 0.05f, 0.05f}, {0.02f, 0.05f, 0.04f}, Black);
     Block(b, {0.0f, y - 0.05f, -0.27f}, {0.06f, 0.12f, 0.3f}, OliveDark, -6.0f);
-    Block(b, {0.0f, y - 0.1f, 0.08f}, {0.04f, 0.08f, 0.06f}, Black, 10.0f);   // magazine
+    Block(b, {0.0f, y - 0.1f, 0.08f}, {0.04f, 0.08f, 0.06f}, Black, 10.0f); // magazine
     Block(b, {0.0f, y - 0.1f, -0.04f}, {0.04f, 0.1f, 0.05f}, Black, 15.0f);
     Block(b, {0.03f, y - 0.06f, 0.48f}, {0.012f, 0.12f, 0.012f}, Black, -25.0f); // bipod
     Block(b, {-0.03f, y - 0.06f, 0.48f}, {0.012f, 0.12f, 0.012f}, Black, -25.0f);
@@ -92,8 +92,8 @@ void Minigun(MeshBuilder& b, float y, float tip)
         const float angle = static_cast<float>(i) * engine::Mathf::PI / 3.0f;
         Tube(b, 5, 0.014f, 0.1f, tip, std::cos(angle) * 0.04f, y + std::sin(angle) * 0.04f, Steel);
     }
-    Tube(b, 8, 0.06f, tip - 0.08f, tip - 0.04f, 0.0f, y, Black); // barrel clamp
-    Block(b, {0.0f, y + 0.12f, -0.02f}, {0.03f, 0.03f, 0.18f}, Black);  // carry handle
+    Tube(b, 8, 0.06f, tip - 0.08f, tip - 0.04f, 0.0f, y, Black);       // barrel clamp
+    Block(b, {0.0f, y + 0.12f, -0.02f}, {0.03f, 0.03f, 0.18f}, Black); // carry handle
     Block(b, {0.0f, y + 0.09f, -0.1f}, {0.03f, 0.06f, 0.02f}, Black);
     Block(b, {0.0f, y + 0.09f, 0.06f}, {0.03f, 0.06f, 0.02f}, Black);
     Block(b, {-0.11f, y - 0.04f, -0.08f}, {0.1f, 0.14f, 0.16f}, Olive); // ammo box
@@ -195,14 +195,30 @@ engine::SharedMesh WeaponModels::Model(std::string_view weaponName, engine::Vect
                                    const float tip = muzzle.z;
                                    switch (kind)
                                    {
-                                   case Kind::Rifle: Rifle(b, y, tip); break;
-                                   case Kind::Shotgun: Shotgun(b, y, tip); break;
-                                   case Kind::Sniper: Sniper(b, y, tip); break;
-                                   case Kind::Uzi: Uzi(b, y, tip); break;
-                                   case Kind::Minigun: Minigun(b, y, tip); break;
-                                   case Kind::Lazer: Lazer(b, y, tip); break;
-                                   case Kind::Rocket: RocketLauncher(b, y, tip); break;
-                                   case Kind::Grenade: GrenadeLauncher(b, y, tip); break;
+                                   case Kind::Rifle:
+                                       Rifle(b, y, tip);
+                                       break;
+                                   case Kind::Shotgun:
+                                       Shotgun(b, y, tip);
+                                       break;
+                                   case Kind::Sniper:
+                                       Sniper(b, y, tip);
+                                       break;
+                                   case Kind::Uzi:
+                                       Uzi(b, y, tip);
+                                       break;
+                                   case Kind::Minigun:
+                                       Minigun(b, y, tip);
+                                       break;
+                                   case Kind::Lazer:
+                                       Lazer(b, y, tip);
+                                       break;
+                                   case Kind::Rocket:
+                                       RocketLauncher(b, y, tip);
+                                       break;
+                                   case Kind::Grenade:
+                                       GrenadeLauncher(b, y, tip);
+                                       break;
                                    }
                                });
 }
@@ -212,12 +228,18 @@ WeaponGrips WeaponModels::Grips(std::string_view weaponName, engine::Vector3 muz
     const float y = muzzle.y;
     switch (KindOf(weaponName))
     {
-    case Kind::Minigun: return {{0.0f, y - 0.12f, -0.14f}, {0.0f, y + 0.12f, 0.0f}};
-    case Kind::Uzi: return {{0.0f, y - 0.14f, 0.0f}, {0.0f, y - 0.06f, 0.2f}};
-    case Kind::Rocket: return {{0.0f, y - 0.16f, 0.0f}, {0.0f, y - 0.15f, 0.3f}};
-    case Kind::Grenade: return {{0.0f, y - 0.14f, -0.02f}, {0.0f, y - 0.1f, 0.5f}};
-    case Kind::Shotgun: return {{0.0f, y - 0.13f, -0.03f}, {0.0f, y - 0.07f, 0.36f}};
-    default: return {{0.0f, y - 0.13f, -0.02f}, {0.0f, y - 0.05f, 0.34f}};
+    case Kind::Minigun:
+        return {{0.0f, y - 0.12f, -0.14f}, {0.0f, y + 0.12f, 0.0f}};
+    case Kind::Uzi:
+        return {{0.0f, y - 0.14f, 0.0f}, {0.0f, y - 0.06f, 0.2f}};
+    case Kind::Rocket:
+        return {{0.0f, y - 0.16f, 0.0f}, {0.0f, y - 0.15f, 0.3f}};
+    case Kind::Grenade:
+        return {{0.0f, y - 0.14f, -0.02f}, {0.0f, y - 0.1f, 0.5f}};
+    case Kind::Shotgun:
+        return {{0.0f, y - 0.13f, -0.03f}, {0.0f, y - 0.07f, 0.36f}};
+    default:
+        return {{0.0f, y - 0.13f, -0.02f}, {0.0f, y - 0.05f, 0.34f}};
     }
 }
 

@@ -49,9 +49,12 @@ Color SkinOf(ZombieBuild build)
 {
     switch (build)
     {
-    case ZombieBuild::Small: return {0.62f, 0.71f, 0.50f, 1.0f};
-    case ZombieBuild::Big: return {0.42f, 0.52f, 0.37f, 1.0f};
-    default: return {0.52f, 0.63f, 0.43f, 1.0f};
+    case ZombieBuild::Small:
+        return {0.62f, 0.71f, 0.50f, 1.0f};
+    case ZombieBuild::Big:
+        return {0.42f, 0.52f, 0.37f, 1.0f};
+    default:
+        return {0.52f, 0.63f, 0.43f, 1.0f};
     }
 }
 
@@ -59,9 +62,12 @@ const char* NameOf(ZombieBuild build)
 {
     switch (build)
     {
-    case ZombieBuild::Small: return "Small";
-    case ZombieBuild::Big: return "Big";
-    default: return "Medium";
+    case ZombieBuild::Small:
+        return "Small";
+    case ZombieBuild::Big:
+        return "Big";
+    default:
+        return "Medium";
     }
 }
 
@@ -97,10 +103,9 @@ engine::SharedMesh PartMesh(ZombieBuild build, int outfitIndex, const HumanoidSh
     const bool clothed = part != Head && part != LowerArmLeft && part != LowerArmRight;
     const Outfit& outfit = Outfits[outfitIndex];
     const Color skin = SkinOf(build);
-    static constexpr const char* Names[HumanoidPartCount] = {"Hips",        "Torso",       "Head",
-                                                             "Upper Arm L", "Lower Arm",   "Upper Arm R",
-                                                             "Lower Arm",   "Upper Leg L", "Lower Leg L",
-                                                             "Upper Leg R", "Lower Leg R"};
+    static constexpr const char* Names[HumanoidPartCount] = {
+        "Hips",      "Torso",       "Head",        "Upper Arm L", "Lower Arm",  "Upper Arm R",
+        "Lower Arm", "Upper Leg L", "Lower Leg L", "Upper Leg R", "Lower Leg R"};
     // fmt rather than string sums: GCC's -O3 warns falsely about those.
     const std::string key = clothed ? fmt::format("Zombie {} {} {}", NameOf(build), Names[part], outfitIndex)
                                     : fmt::format("Zombie {} {}", NameOf(build), Names[part]);
@@ -108,7 +113,8 @@ engine::SharedMesh PartMesh(ZombieBuild build, int outfitIndex, const HumanoidSh
         key,
         [&](MeshBuilder& b)
         {
-            const float side = (part == UpperArmLeft || part == UpperLegLeft || part == LowerLegLeft) ? -1.0f : 1.0f;
+            const float side =
+                (part == UpperArmLeft || part == UpperLegLeft || part == LowerLegLeft) ? -1.0f : 1.0f;
             switch (part)
             {
             case Hips:
@@ -123,7 +129,8 @@ engine::SharedMesh PartMesh(ZombieBuild build, int outfitIndex, const HumanoidSh
                 if (build == ZombieBuild::Big)
                 {
                     b.Sphere(8, 5, s.torsoWidth * 0.42f, outfit.shirt,
-                             MeshPlacement{{0.0f, l * 0.3f, s.torsoDepth * 0.2f}, Quaternion::Identity(),
+                             MeshPlacement{{0.0f, l * 0.3f, s.torsoDepth * 0.2f},
+                                           Quaternion::Identity(),
                                            {1.0f, 0.85f, 0.8f}});
                 }
                 // A torn front shows the skin; old blood runs down it.
@@ -137,7 +144,9 @@ engine::SharedMesh PartMesh(ZombieBuild build, int outfitIndex, const HumanoidSh
                       MeshPlacement{{0.0f, l * 0.9f, 0.0f}});
                 break;
             }
-            case Head: HeadModel(b, build, s); break;
+            case Head:
+                HeadModel(b, build, s);
+                break;
             case UpperArmLeft:
             case UpperArmRight:
                 b.Box({s.armThickness, s.upperArmLength * 0.6f, s.armThickness}, outfit.shirt,
@@ -157,9 +166,10 @@ engine::SharedMesh PartMesh(ZombieBuild build, int outfitIndex, const HumanoidSh
                 // Claws.
                 for (float x : {-0.3f, 0.0f, 0.3f})
                 {
-                    b.Box({s.armThickness * 0.18f, s.lowerArmLength * 0.16f, s.armThickness * 0.18f}, Socket,
-                          MeshPlacement{{x * s.armThickness, -s.lowerArmLength * 0.92f, s.armThickness * 0.1f},
-                                        Quaternion::Euler(20.0f, 0.0f, 0.0f)});
+                    b.Box(
+                        {s.armThickness * 0.18f, s.lowerArmLength * 0.16f, s.armThickness * 0.18f}, Socket,
+                        MeshPlacement{{x * s.armThickness, -s.lowerArmLength * 0.92f, s.armThickness * 0.1f},
+                                      Quaternion::Euler(20.0f, 0.0f, 0.0f)});
                 }
                 break;
             }
@@ -188,7 +198,8 @@ engine::SharedMesh PartMesh(ZombieBuild build, int outfitIndex, const HumanoidSh
                           MeshPlacement{{0.0f, -s.lowerLegLength * 0.91f, 0.05f}});
                 }
                 break;
-            default: break;
+            default:
+                break;
             }
         });
 }
@@ -213,7 +224,8 @@ void Hunch(const RigInput& in, RigPose& p, float sway)
 {
     const float drift = std::sin(TwoPi * (in.stateSeconds * 0.23f + in.phase));
     p[Torso].euler = {26.0f + 3.0f * sway, 4.0f * drift, 5.0f * drift};
-    p[Head].euler = {-22.0f, -6.0f * drift, 10.0f * std::sin(TwoPi * (in.stateSeconds * 0.17f + in.phase * 2.0f))};
+    p[Head].euler = {-22.0f, -6.0f * drift,
+                     10.0f * std::sin(TwoPi * (in.stateSeconds * 0.17f + in.phase * 2.0f))};
     p[UpperArmLeft].euler = {-72.0f + 6.0f * drift, 0.0f, -10.0f};
     p[UpperArmRight].euler = {-78.0f - 6.0f * drift, 0.0f, 10.0f};
     p[LowerArmLeft].euler = {-14.0f, 0.0f, 0.0f};
@@ -326,7 +338,8 @@ template <ZombieBuild Build> void PoseDeath(const RigInput& in, RigPose& p)
         const float fallLinear = engine::Mathf::Clamp01((t - 0.3f) / 0.55f);
         const float fall = fallLinear * fallLinear;
         p[Hips].euler = {80.0f * fall, 0.0f, 6.0f * fall};
-        p[Hips].offset = {0.0f, -shape.upperLegLength * 0.9f * kneel - (shape.HipHeight() * 0.45f) * fall - sink,
+        p[Hips].offset = {0.0f,
+                          -shape.upperLegLength * 0.9f * kneel - (shape.HipHeight() * 0.45f) * fall - sink,
                           0.45f * fall};
         p[UpperLegLeft].euler = {-80.0f * kneel * (1.0f - fall), 0.0f, -6.0f};
         p[UpperLegRight].euler = {-70.0f * kneel * (1.0f - fall), 0.0f, 6.0f};
@@ -344,7 +357,8 @@ template <ZombieBuild Build> void PoseDeath(const RigInput& in, RigPose& p)
     const float fall = fallLinear * fallLinear;
     const float stand = 1.0f - fall;
     p[Hips].euler = {-84.0f * fall, -10.0f * fall, 0.0f};
-    p[Hips].offset = {0.0f, -(shape.HipHeight() - 0.15f) * fall - 0.12f * buckle * stand - sink, -0.4f * fall};
+    p[Hips].offset = {0.0f, -(shape.HipHeight() - 0.15f) * fall - 0.12f * buckle * stand - sink,
+                      -0.4f * fall};
     p[Hips].offset.y += 0.04f * std::sin(engine::Mathf::PI * engine::Mathf::Clamp01((t - 0.75f) / 0.2f));
     p[Torso].euler = {30.0f * buckle * stand, 0.0f, 0.0f};
     p[Head].euler = {-30.0f * fall, -25.0f * fall, 0.0f};
@@ -372,9 +386,12 @@ const engine::RigPoseSet& ZombiePoses(ZombieBuild build)
 {
     switch (build)
     {
-    case ZombieBuild::Small: return PosesOf<ZombieBuild::Small>();
-    case ZombieBuild::Big: return PosesOf<ZombieBuild::Big>();
-    default: return PosesOf<ZombieBuild::Medium>();
+    case ZombieBuild::Small:
+        return PosesOf<ZombieBuild::Small>();
+    case ZombieBuild::Big:
+        return PosesOf<ZombieBuild::Big>();
+    default:
+        return PosesOf<ZombieBuild::Medium>();
     }
 }
 
@@ -421,7 +438,8 @@ HumanoidShape ZombieRig::ShapeOf(ZombieBuild build)
         shape.armThickness = 0.2f;
         shape.headSize = 0.3f;
         break;
-    default: break;
+    default:
+        break;
     }
     return shape;
 }
@@ -440,7 +458,8 @@ bool ZombieRig::Build()
     HumanoidMeshes meshes;
     for (int part = 0; part < HumanoidPartCount; ++part)
     {
-        meshes[static_cast<std::size_t>(part)] = PartMesh(build, outfit, shape, static_cast<HumanoidPart>(part));
+        meshes[static_cast<std::size_t>(part)] =
+            PartMesh(build, outfit, shape, static_cast<HumanoidPart>(part));
     }
     const float shadow = build == ZombieBuild::Big ? 0.6f : build == ZombieBuild::Small ? 0.34f : 0.45f;
     const auto body = BuildHumanoid(*this, GetTransform(), shape, meshes, shadow);

@@ -48,14 +48,19 @@ void TitleScreen::LateUpdate()
     float centre = width * 0.5f;
 
     DrawShadowed(Title, {centre, height * 0.72f},
-                 {.size = height * titleSize, .color = {1.0f, 0.93f, 0.78f, 1.0f}, .align = engine::TextAlign::Center});
+                 {.size = height * titleSize,
+                  .color = {1.0f, 0.93f, 0.78f, 1.0f},
+                  .align = engine::TextAlign::Center});
     DrawShadowed(Subtitle, {centre, height * 0.72f - height * titleSize * 1.25f},
-                 {.size = height * subtitleSize, .color = {1.0f, 1.0f, 1.0f, 0.9f}, .align = engine::TextAlign::Center});
+                 {.size = height * subtitleSize,
+                  .color = {1.0f, 1.0f, 1.0f, 0.9f},
+                  .align = engine::TextAlign::Center});
 
     // The hint breathes gently so the eye finds it.
     float pulse = 0.7f + 0.3f * std::sin(static_cast<float>(engine::Time::RealtimeSinceStartup()) * 2.2f);
-    DrawShadowed(Hint, {centre, height * 0.12f},
-                 {.size = height * hintSize, .color = {1.0f, 1.0f, 1.0f, pulse}, .align = engine::TextAlign::Center});
+    DrawShadowed(
+        Hint, {centre, height * 0.12f},
+        {.size = height * hintSize, .color = {1.0f, 1.0f, 1.0f, pulse}, .align = engine::TextAlign::Center});
 }
 
 } // namespace game

@@ -25,8 +25,10 @@ void ZombieSettings::Read(engine::AssetReader& reader)
         auto found = std::find(std::begin(Names), std::end(Names), avoidance);
         if (found == std::end(Names))
         {
-            reader.Error("agentAvoidance", fmt::format("\"{}\" is none of none, low, medium, good or high; using "
-                                                       "medium", avoidance));
+            reader.Error("agentAvoidance",
+                         fmt::format("\"{}\" is none of none, low, medium, good or high; using "
+                                     "medium",
+                                     avoidance));
         }
         else
         {

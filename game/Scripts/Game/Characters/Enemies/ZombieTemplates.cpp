@@ -1,9 +1,8 @@
 #include "Scripts/Game/Characters/Enemies/ZombieTemplates.h"
 
-#include "Scripts/Game/Characters/CharacterBody.h"
-
 #include "Generated/LayerIds.h"
 #include "Generated/TagIds.h"
+#include "Scripts/Game/Characters/CharacterBody.h"
 #include "Scripts/Game/Characters/Enemies/RewardForKill.h"
 #include "Scripts/Game/Characters/Enemies/Zombie.h"
 #include "Scripts/Game/Characters/Enemies/ZombieSettings.h"
@@ -44,10 +43,11 @@ engine::GameObject* ZombieTemplates::BuildZombie(const std::string& resourcePath
     root->tag = std::string(TagIds::Enemy);
     root->layer = LayerIds::EnemyIndex;
 
-    engine::NavMeshAgent* agent = AddCharacterBody(
-        *root, CharacterBodySettings{settings.bodyRadius, settings.bodyHeight, settings.agentRadius, settings.bodyHeight,
-                                     settings.agentAcceleration, settings.agentAngularSpeed, 0.9f * settings.range,
-                                     settings.agentAvoidance});
+    engine::NavMeshAgent* agent =
+        AddCharacterBody(*root, CharacterBodySettings{settings.bodyRadius, settings.bodyHeight,
+                                                      settings.agentRadius, settings.bodyHeight,
+                                                      settings.agentAcceleration, settings.agentAngularSpeed,
+                                                      0.9f * settings.range, settings.agentAvoidance});
 
     auto* animator = root->AddComponent<engine::Animator>();
     animator->SetController(settings.animatorController);

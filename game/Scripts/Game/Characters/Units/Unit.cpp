@@ -104,7 +104,8 @@ void Unit::Init(game::UnitSettings* unitSettings, bool preview)
             engine::Log::Warning("units", "\"{}\" has no model: no template \"{}\"", GetGameObject().name,
                                  unitSettings->Skin());
         }
-        else if (engine::GameObject* made = engine::Templates::Instantiate(unitSettings->Skin(), &GetTransform()))
+        else if (engine::GameObject* made =
+                     engine::Templates::Instantiate(unitSettings->Skin(), &GetTransform()))
         {
             skin = made->GetComponent<game::UnitInfo>();
         }
@@ -119,14 +120,16 @@ void Unit::Init(game::UnitSettings* unitSettings, bool preview)
             engine::Log::Warning("units", "\"{}\" has no weapon: no template \"{}\"", GetGameObject().name,
                                  unitSettings->Weapon());
         }
-        else if (engine::GameObject* made = engine::Templates::Instantiate(unitSettings->Weapon(), &weaponSlot))
+        else if (engine::GameObject* made =
+                     engine::Templates::Instantiate(unitSettings->Weapon(), &weaponSlot))
         {
             weapon = made->GetComponent<game::Weapon>();
         }
     }
     ListenToWeapon(weapon.Get());
 
-    if (engine::Animator* modelAnimator = skin ? skin->GetGameObject().GetComponent<engine::Animator>() : nullptr)
+    if (engine::Animator* modelAnimator =
+            skin ? skin->GetGameObject().GetComponent<engine::Animator>() : nullptr)
     {
         if (game::Weapon* carried = weapon.Get(); carried && !carried->Animator().empty())
         {
@@ -200,8 +203,9 @@ void Unit::Update()
     if (engine::Animator* model = Animator())
     {
         engine::NavMeshAgent* navigation = Agent();
-        model->SetFloat(ForwardSpeedParameter(),
-                        navigation && navigation->IsActiveAndEnabled() ? navigation->Velocity().Magnitude() : 0.0f);
+        model->SetFloat(ForwardSpeedParameter(), navigation && navigation->IsActiveAndEnabled()
+                                                     ? navigation->Velocity().Magnitude()
+                                                     : 0.0f);
     }
 }
 

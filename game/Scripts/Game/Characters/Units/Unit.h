@@ -17,11 +17,11 @@
 #include "Scripts/Game/Characters/Units/States/UnitStates.h"
 #include "Scripts/Game/Cover/Cover.h"
 #include "Scripts/Game/Cover/ZombieDetector.h"
-#include "Scripts/Game/Weapons/Weapon.h"
 #include "Scripts/Game/SFX/SFX.h"
+#include "Scripts/Game/Weapons/Weapon.h"
 #include "engine/core/Object.h"
-#include "engine/effects/ParticleSystem.h"
 #include "engine/core/Routine.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/physics/Collider.h"
 
 #include <memory>

@@ -1,9 +1,8 @@
 #include "Scripts/Game/Characters/Units/UnitBaseTemplate.h"
 
-#include "Scripts/Game/Characters/CharacterBody.h"
-
 #include "Generated/LayerIds.h"
 #include "Generated/TagIds.h"
+#include "Scripts/Game/Characters/CharacterBody.h"
 #include "Scripts/Game/Characters/Units/Unit.h"
 #include "Scripts/Game/Characters/Units/UnitBaseSettings.h"
 #include "Scripts/Game/Characters/Units/UnitManager.h"
@@ -64,9 +63,9 @@ engine::GameObject* UnitBaseTemplate::Build()
     root->layer = LayerIds::UnitIndex;
 
     engine::NavMeshAgent* agent = AddCharacterBody(
-        *root, CharacterBodySettings{settings.bodyRadius, settings.bodyHeight, settings.agentRadius, settings.agentHeight,
-                                     settings.agentAcceleration, settings.agentAngularSpeed,
-                                     settings.agentStoppingDistance});
+        *root, CharacterBodySettings{settings.bodyRadius, settings.bodyHeight, settings.agentRadius,
+                                     settings.agentHeight, settings.agentAcceleration,
+                                     settings.agentAngularSpeed, settings.agentStoppingDistance});
 
     auto* unit = root->AddComponent<Unit>();
     unit->range = settings.range;

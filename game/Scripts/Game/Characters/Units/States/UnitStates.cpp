@@ -24,9 +24,9 @@ void AimTrigger(Unit& unit)
         return;
     }
     IEnemy* target = unit.CurrentTarget();
-    const bool inRange = target && target->IsAlive() &&
-                         engine::Vector3::Distance(unit.GetTransform().Position(), target->Position()) <=
-                             weapon->Range();
+    const bool inRange =
+        target && target->IsAlive() &&
+        engine::Vector3::Distance(unit.GetTransform().Position(), target->Position()) <= weapon->Range();
     weapon->FireTrigger(inRange);
 }
 
