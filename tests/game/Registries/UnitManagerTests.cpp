@@ -4,6 +4,7 @@
 
 #include "Corvel/Systems/GameStateSystem/GameStateManager.h"
 #include "Scripts/Game/Characters/DPSCounter.h"
+#include "Scripts/Game/Characters/Units/States/UnitStates.h"
 #include "Scripts/Game/Characters/Units/Unit.h"
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
@@ -222,6 +223,22 @@ TEST_F(Squad, APreviewUnitJoinsNothingAndHasNoBattleEntry)
     engine::Log::Capture capture;
     EXPECT_EQ(UnitManager::GetUnitData(preview), nullptr);
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "is not a unit of this battle"));
+}
+
+// Set up again (another roster entry shown in the same lobby spot), a preview unit leaves the preview
+// state it is in for a fresh one; the one it leaves is still current while it is left.
+TEST_F(Squad, APreviewUnitSetUpAgainStandsInAFreshPreview)
+{
+    auto* preview = engine::Templates::Instantiate(UnitManager::unitBase())->GetComponent<Unit>();
+    preview->Init(Entry(0), true);
+    const game::State* first = preview->CurrentStateInfo();
+    ASSERT_NE(dynamic_cast<const game::UnitPreviewState*>(first), nullptr);
+
+    preview->Init(Entry(2), true);
+    EXPECT_NE(dynamic_cast<const game::UnitPreviewState*>(preview->CurrentStateInfo()), nullptr);
+    RunFrames(2);
+    EXPECT_TRUE(UnitManager::Units().empty());
+    EXPECT_FALSE(preview->Agent()->IsEnabled());
 }
 
 // --- Team screen queries

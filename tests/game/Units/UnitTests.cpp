@@ -241,6 +241,13 @@ TEST_F(UnitDecisions, ReachingTheGatesAgainKeepsTheUnitRunningThroughThem)
     RunFrames(2);
     unit->SetState<game::MeleeFightState>();
     EXPECT_EQ(unit->CurrentStateInfo(), gates) << "the run through the gates is still final";
+
+    // A third time, then the unit goes with its scene while it runs: its registration goes with it.
+    game::PubSubManager::Publish(game::GatesReachedByEnemyEvent{});
+    EXPECT_NE(dynamic_cast<const game::RunThroughGatesState*>(unit->CurrentStateInfo()), nullptr);
+    engine::World::DestroyImmediate(&unit->GetGameObject());
+    game::PubSubManager::Publish(game::GatesReachedByEnemyEvent{});
+    EXPECT_FALSE(game::PubSubManager::HasPlainEntry<game::LevelClearedEvent>());
 }
 
 } // namespace
