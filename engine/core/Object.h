@@ -1,7 +1,8 @@
 #pragma once
 // Object and ObjectRef: every game object and component is an Object with a slot in its world's
 // object table. An ObjectRef is a weak handle (slot + generation) that reads as none once the object
-// has been destroyed, so a destroyed zombie's handle fails safely instead of dangling.
+// has been destroyed, also in a later world of the thread (generations never repeat on a thread), so
+// a destroyed zombie's handle fails safely instead of dangling.
 // Destruction takes effect at the end of the frame; until then the object still answers.
 
 #include <cstdint>

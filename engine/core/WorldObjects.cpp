@@ -12,6 +12,23 @@ namespace engine
 namespace detail
 {
 
+namespace
+{
+// Generations come from one count per thread, not per world: slot numbers start over in every world,
+// so a handle kept across World::Reset would otherwise name whatever object of the next world took its
+// slot, and a listener of an object long deleted would be called.
+thread_local std::uint32_t lastGeneration = 0;
+
+std::uint32_t NextGeneration()
+{
+    if (++lastGeneration == 0)
+    {
+        lastGeneration = 1;
+    }
+    return lastGeneration;
+}
+} // namespace
+
 void WorldAccess::RegisterObject(Object* object)
 {
     WorldData& data = Data();
@@ -27,6 +44,7 @@ void WorldAccess::RegisterObject(Object* object)
         data.slots.push_back(ObjectSlot{});
     }
     data.slots[index].object = object;
+    data.slots[index].generation = NextGeneration();
     object->slot = index;
     object->generation = data.slots[index].generation;
 }

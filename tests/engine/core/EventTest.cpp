@@ -10,6 +10,7 @@
 #include "support/CasePrinting.h"
 #include "support/WorldFixture.h"
 
+#include <cstdint>
 #include <functional>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -291,6 +292,24 @@ TEST_F(ObjectListeners, AListenerWhoseObjectIsGoneIsNotCalledWhileStillRegistere
 
     EXPECT_THAT(heard, ElementsAre("late 1", "newcomer 2"));
     EXPECT_EQ(event.Count(), 3u) << "the dead registrations stay until their handles go";
+}
+
+TEST_F(ObjectListeners, AHandleKeptAcrossAWorldResetNamesNoObjectOfTheNextWorld)
+{
+    Event<int> outlivesTheWorld;
+    Ear* old = MakeEar("old");
+    const engine::ObjectRef<Ear> oldRef = old;
+    const std::uint32_t oldSlot = old->InstanceId();
+    Subscription kept = outlivesTheWorld.Add<&Ear::Hear>(old);
+
+    engine::World::Reset();
+    // The next world numbers its slots afresh: this ear takes the old one's slot.
+    Ear* newcomer = MakeEar("newcomer");
+    ASSERT_EQ(newcomer->InstanceId(), oldSlot);
+
+    EXPECT_EQ(oldRef.Get(), nullptr);
+    outlivesTheWorld.Invoke(1); // the old ear is deleted: calling it would be a use after free
+    EXPECT_THAT(heard, IsEmpty());
 }
 
 void HearScene(const engine::Scene& scene)
