@@ -12,12 +12,14 @@
 #
 # As with gtest_discover_tests, a step after each build of the program lists its suites into a file
 # beside it, and ctest reads that file through TEST_INCLUDE_FILES: a rebuild that adds a suite needs
-# no new cmake run. A parameterised or typed suite ("Spawner/SpawnerPower") is one suite.
+# no new cmake run. A parameterised suite ("Spawner/SpawnerPower") is one suite, a typed suite one
+# per type ("Pool/0", "Pool/1").
 #
 # Skips: the program's main (tests/support/TestMain.cpp) returns ROADSQUAD_TEST_SKIP_CODE when every
-# case it ran skipped itself, and every suite carries that code as SKIP_RETURN_CODE, so such a suite
-# shows as skipped; a suite where some cases pass and some skip passes, and gtest's summary in its
-# output names the skipped ones.
+# case it ran skipped itself, or when it ran none (every case DISABLED_), and every suite carries
+# that code as SKIP_RETURN_CODE, so such a suite shows as skipped; a suite where some cases pass and
+# some skip passes, and gtest's summary in its output names the skipped ones. The test
+# gtest_suites_report_outcomes checks the listing and these exit codes on a program made for it.
 
 set(ROADSQUAD_TEST_SKIP_CODE 77)
 set(_ROADSQUAD_GTEST_SUITES_LISTER "${CMAKE_CURRENT_LIST_DIR}/GTestSuitesList.cmake")
