@@ -1,0 +1,95 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine
+{
+
+namespace
+{
+
+// Walks the subtree below `transform` in draw order, handing each RectTransform its frame.
+template <class Visit> void Walk(const Transform& transform, const detail::RectFrame& frame, Visit& visit)
+{
+    for (const Transform* child : transform.Children())
+    {
+        const GameObject& object = child->GetGameObject();
+        if (!object.ActiveSelf())
+        {
+            continue;
+        }
+        RectTransform* rect = object.GetComponent<RectTransform>();
+        if (!rect)
+        {
+            Walk(*child, frame, visit);
+            continue;
+        }
+        const detail::RectFrame own = detail::ChildFrame(frame, *rect);
+        visit(*rect, own);
+        Walk(*child, own, visit);
+    }
+}
+
+} // namespace
+
+float Canvas::ScaleFactorFor(Vector2 screenPixels, Vector2 referenceResolution, float matchWidthOrHeight)
+{
+    const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+    const float byWidth = std::log2(screenPixels.x / referenceResolution.x);
+    const float byHeight = std::log2(screenPixels.y / referenceResolution.y);
+    return std::exp2(byWidth + (byHeight - byWidth) * match);
+}
+
+float Canvas::ScaleFactor() const
+{
+    return ScaleFactorFor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())},
+                          referenceResolution, matchWidthOrHeight);
+}
+
+Vector2 Canvas::Size() const
+{
+    const float scale = ScaleFactor();
+    return {static_cast<float>(Screen::Width()) / scale, static_cast<float>(Screen::Height()) / scale};
+}
+
+void Canvas::CollectDrawOrder(std::vector<RectTransform*>& out) const
+{
+    out.clear();
+    auto visit = [&out](RectTransform& rect, const detail::RectFrame&) { out.push_back(&rect); };
+    Walk(GetTransform(), detail::RootFrame(Size()), visit);
+}
+
+void Canvas::Raycast(Vector2 screenPoint, std::vector<UiRaycastHit>& hits) const
+{
+    hits.clear();
+    if (!IsActiveAndEnabled())
+    {
+        return;
+    }
+    const float scale = ScaleFactor();
+    const Vector2 point{screenPoint.x / scale, screenPoint.y / scale};
+    int drawIndex = 0;
+    auto visit = [&](RectTransform& rect, const detail::RectFrame& frame)
+    {
+        const int index = drawIndex++;
+        const Graphic* graphic = rect.GetGameObject().GetComponent<Graphic>();
+        if (!graphic || !graphic->raycastTarget || !graphic->IsActiveAndEnabled() ||
+            !frame.ToCanvas().Contains(point))
+        {
+            return;
+        }
+        GameObject& object = rect.GetGameObject();
+        hits.push_back({&object, object.layer, object.tag, index});
+    };
+    Walk(GetTransform(), detail::RootFrame(Size()), visit);
+    // Collected back to front; the front (last drawn) comes first.
+    std::reverse(hits.begin(), hits.end());
+}
+
+} // namespace engine

@@ -1,0 +1,60 @@
+#pragma once
+// Canvas: the root of an interface hierarchy, a behaviour on a GameObject whose descendants carry
+// RectTransforms. It covers the whole screen and fixes how many pixels a canvas unit is: layouts are
+// authored in canvas units for a reference resolution and scaled to the screen.
+//
+// Scale factor (pixels per canvas unit), blending width and height in log space:
+//   scale = exp2(lerp(log2(screenW / refW), log2(screenH / refH), matchWidthOrHeight))
+// The canvas rectangle is (0, 0, screenW / scale, screenH / scale) canvas units.
+//
+// Draw order is the hierarchy's: depth first, a parent before its children, siblings in order; the
+// last drawn is the front. Inactive objects (and their subtrees) are neither drawn nor hit. Nested
+// canvases are not handled: a Canvas below another is treated as a plain object of the outer one.
+// Queries fill buffers the caller keeps, so they do not allocate once the buffers have grown.
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+
+#include <string_view>
+#include <vector>
+
+namespace engine
+{
+
+class GameObject;
+class RectTransform;
+
+struct UiRaycastHit
+{
+    GameObject* gameObject = nullptr;
+    int layer = 0;
+    // The object's tag; valid while the object lives and its tag is unchanged.
+    std::string_view tag;
+    // Position in draw order (0 = drawn first, at the back).
+    int drawIndex = 0;
+};
+
+class Canvas : public Behaviour
+{
+public:
+    // Authored: the resolution the layout is made for, pixels (portrait by default).
+    Vector2 referenceResolution{1080.0f, 1920.0f};
+    // Authored: 0 scales by the width, 1 by the height, between blends them. [Limit: 0..1]
+    float matchWidthOrHeight = 0.0f;
+
+    // Pixels per canvas unit for the current engine::Screen.
+    float ScaleFactor() const;
+    static float ScaleFactorFor(Vector2 screenPixels, Vector2 referenceResolution, float matchWidthOrHeight);
+    // The canvas in canvas units: origin (0, 0), the screen's size divided by the scale factor.
+    Vector2 Size() const;
+
+    // Every RectTransform on an active object below the canvas, in draw order (back to front).
+    // `out` is cleared first.
+    void CollectDrawOrder(std::vector<RectTransform*>& out) const;
+    // The objects whose rectangle holds the screen point (pixels, origin bottom-left) and whose
+    // active, enabled Graphic is a raycast target, front to back. Rectangles only (see
+    // RectTransform). `hits` is cleared first; nothing when the canvas is not active and enabled.
+    void Raycast(Vector2 screenPoint, std::vector<UiRaycastHit>& hits) const;
+};
+
+} // namespace engine
