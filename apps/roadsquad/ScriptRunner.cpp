@@ -109,13 +109,14 @@ bool Advance(Running& running, double now)
 void Step()
 {
     Running& running = State();
-    if (!running.active)
-    {
-        return;
-    }
+    // Input's frames go on after the last action, so its release is gone the frame after.
     if (running.settings.beginsInputFrames)
     {
         engine::Input::BeginFrame();
+    }
+    if (!running.active)
+    {
+        return;
     }
     double now = engine::Time::RealtimeSinceStartup();
     bool released = Advance(running, now);
