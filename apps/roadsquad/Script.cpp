@@ -184,16 +184,18 @@ ScriptReadResult ReadScript(std::string_view text)
                             " arguments");
             }
             action.kind = ScriptActionKind::Drag;
-            float duration = 0.0f;
             if (!number(2, action.x, "X1") || !number(3, action.y, "Y1") || !number(4, action.toX, "X2") ||
-                !number(5, action.toY, "Y2") || !number(6, duration, "SECONDS"))
+                !number(5, action.toY, "Y2"))
             {
                 return fail(problem);
             }
-            ParseNumber(tokens[6], action.duration);
+            if (!ParseNonNegative(tokens[6], action.duration))
+            {
+                return fail("drag: SECONDS must be a number above 0, not \"" + tokens[6].text + "\"");
+            }
             if (action.duration <= 0.0)
             {
-                return fail("drag: SECONDS must be above 0");
+                return fail("drag: SECONDS must be a number above 0, not " + tokens[6].text);
             }
         }
         else if (verb == "key")
