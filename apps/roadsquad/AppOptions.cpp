@@ -16,6 +16,10 @@ usage: roadsquad [options]
   --step SECONDS     seconds per frame on both clocks (default 1/60); headless runs always use it,
                      the window only when it is given (then a run plays the same on any machine)
   --screenshot PATH  save the last frame as a PNG (window only; with --frames N, frame N)
+  --script FILE      play the actions in FILE into the run: lines "SECONDS ACTION [ARGS]" with
+                     tap X Y, tap NAME, drag X1 Y1 X2 Y2 SECONDS, key back, dump, quit
+  --size WxH         the screen in pixels (default 540x960): the window's size, or the screen a
+                     headless run lays its interface out on
   --info             show frames per second and draw calls in a corner of the window
   --data-dir DIR     where saves and the log live (default: $XDG_DATA_HOME/roadsquad or
                      ~/.local/share/roadsquad)
@@ -28,6 +32,10 @@ without one.
 
 namespace
 {
+// Screen sides --size accepts, in pixels.
+constexpr int MinimumSide = 16;
+constexpr int MaximumSide = 8192;
+
 template <class T> bool ParseNumber(std::string_view text, T& out)
 {
     const char* end = text.data() + text.size();
@@ -120,6 +128,33 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments, std::
                 return fail("--screenshot needs a file to write");
             }
             options.screenshotPath = std::string(text);
+        }
+        else if (flag == "--script")
+        {
+            if (!value() || text.empty())
+            {
+                return fail("--script needs a script file");
+            }
+            options.scriptPath = std::string(text);
+        }
+        else if (flag == "--size")
+        {
+            if (!value())
+            {
+                return fail("--size needs a screen size, WIDTHxHEIGHT");
+            }
+            std::size_t cross = text.find('x');
+            int width = 0;
+            int height = 0;
+            if (cross == std::string_view::npos || !ParseNumber(text.substr(0, cross), width) ||
+                !ParseNumber(text.substr(cross + 1), height) || width < MinimumSide || height < MinimumSide ||
+                width > MaximumSide || height > MaximumSide)
+            {
+                return fail("--size takes WIDTHxHEIGHT in pixels, each from " + std::to_string(MinimumSide) +
+                            " to " + std::to_string(MaximumSide) + ", not \"" + std::string(text) + "\"");
+            }
+            options.width = width;
+            options.height = height;
         }
         else if (flag == "--data-dir")
         {

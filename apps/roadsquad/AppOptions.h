@@ -22,6 +22,12 @@ struct AppOptions
     std::optional<int> level;
     std::string screenshotPath;
     bool info = false;
+    // --script FILE: the actions to play into the run (Script.h); empty for none.
+    std::string scriptPath;
+    // --size WxH: the screen in pixels; the window opens at it, a headless run lays its interface
+    // out on it. Unset: 540x960.
+    std::optional<int> width;
+    std::optional<int> height;
     bool help = false;
 };
 

@@ -5,8 +5,11 @@
 #include "Game.h"
 #include "LevelStart.h"
 #include "Presentation.h"
+#include "Script.h"
+#include "ScriptRunner.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Application.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -77,6 +80,17 @@ int main(int argc, char** argv)
                      options.assetsDirectory.c_str());
         return 2;
     }
+    // A wrong script is refused before anything starts.
+    std::vector<roadsquad::ScriptAction> script;
+    if (!options.scriptPath.empty())
+    {
+        std::string problem;
+        if (!roadsquad::LoadScript(options.scriptPath, script, problem))
+        {
+            std::fprintf(stderr, "roadsquad: %s\n", problem.c_str());
+            return 2;
+        }
+    }
 
     // The window comes first: without a display there is nothing else to do.
     std::unique_ptr<engine::Window> window;
@@ -84,7 +98,10 @@ int main(int argc, char** argv)
     {
         std::string problem;
         bool noDisplay = false;
-        window = engine::Window::Open(engine::WindowSettings{}, problem, noDisplay);
+        engine::WindowSettings settings;
+        settings.width = options.width.value_or(settings.width);
+        settings.height = options.height.value_or(settings.height);
+        window = engine::Window::Open(settings, problem, noDisplay);
         if (!window)
         {
             if (noDisplay)
@@ -136,6 +153,19 @@ int main(int argc, char** argv)
     if (options.level)
     {
         roadsquad::LevelStart::Request(*options.level);
+    }
+    if (!window)
+    {
+        // The headless screen the interface is laid out on (the window sets its own from the drawable).
+        engine::Screen::SetSize(options.width.value_or(engine::Screen::DefaultWidth),
+                                options.height.value_or(engine::Screen::DefaultHeight));
+    }
+    if (!options.scriptPath.empty())
+    {
+        roadsquad::ScriptRunSettings settings;
+        settings.beginsInputFrames = window == nullptr;
+        roadsquad::ScriptRunner::Start(std::move(script), std::make_shared<roadsquad::ScriptTargets>(),
+                                       std::move(settings));
     }
 
     int exitCode = 0;

@@ -38,10 +38,17 @@ TEST(AppOptions, EveryFlagLandsInItsOption)
     EXPECT_EQ(result.options.dataDirectory, "saves");
     EXPECT_EQ(result.options.assetsDirectory, "tree");
 
-    roadsquad::ParseResult headless = Parse({"--headless", "--level", "1", "--step", "0.05"});
+    EXPECT_TRUE(result.options.scriptPath.empty());
+    EXPECT_FALSE(result.options.width.has_value());
+
+    roadsquad::ParseResult headless =
+        Parse({"--headless", "--level", "1", "--step", "0.05", "--script", "play.txt", "--size", "720x1280"});
     ASSERT_TRUE(headless.Ok()) << headless.error;
     EXPECT_TRUE(headless.options.headless);
     EXPECT_FLOAT_EQ(headless.options.step, 0.05f);
+    EXPECT_EQ(headless.options.scriptPath, "play.txt");
+    EXPECT_EQ(headless.options.width, 720);
+    EXPECT_EQ(headless.options.height, 1280);
 }
 
 struct BadCommandLine
@@ -72,12 +79,16 @@ TEST_P(AppOptionsErrors, AWrongCommandLineIsOneLineNamingTheFlag)
 
 INSTANTIATE_TEST_SUITE_P(
     Flags, AppOptionsErrors,
-    testing::Values(BadCommandLine{{"--level"}, "--level"}, BadCommandLine{{"--level", "0"}, "--level"},
-                    BadCommandLine{{"--level", "28"}, "1 to 27"},
-                    BadCommandLine{{"--level", "2x"}, "--level"},
-                    BadCommandLine{{"--screenshot"}, "--screenshot"},
-                    BadCommandLine{{"--headless", "--screenshot", "a.png"}, "--headless"},
-                    BadCommandLine{{"--frames", "-1"}, "--frames"},
-                    BadCommandLine{{"--windowed"}, "--windowed"}));
+    testing::Values(
+        BadCommandLine{{"--level"}, "--level"}, BadCommandLine{{"--level", "0"}, "--level"},
+        BadCommandLine{{"--level", "28"}, "1 to 27"}, BadCommandLine{{"--level", "2x"}, "--level"},
+        BadCommandLine{{"--screenshot"}, "--screenshot"},
+        BadCommandLine{{"--headless", "--screenshot", "a.png"}, "--headless"},
+        BadCommandLine{{"--frames", "-1"}, "--frames"}, BadCommandLine{{"--windowed"}, "--windowed"},
+        BadCommandLine{{"--script"}, "--script"}, BadCommandLine{{"--size"}, "--size"},
+        BadCommandLine{{"--size", "540"}, "--size"}, BadCommandLine{{"--size", "540x"}, "--size"},
+        BadCommandLine{{"--size", "x960"}, "--size"}, BadCommandLine{{"--size", "15x960"}, "16 to 8192"},
+        BadCommandLine{{"--size", "540x8193"}, "16 to 8192"},
+        BadCommandLine{{"--size", "-540x960"}, "--size"}, BadCommandLine{{"--size", "540X960"}, "--size"}));
 
 } // namespace

@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -124,12 +126,95 @@ TEST_F(GameBinary, WithoutADisplayTheWindowedGameSaysWhatToDoInOneLineAndExitsWi
     EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
 }
 
+// Scripted headless runs: the script lives next to the data directory, which the game makes.
+class ScriptedGameBinary : public GameBinary
+{
+protected:
+    fs::path scriptPath;
+    void SetUp() override
+    {
+        GameBinary::SetUp();
+        scriptPath = dataDirectory.string() + ".script";
+    }
+    void TearDown() override
+    {
+        fs::remove(scriptPath);
+        GameBinary::TearDown();
+    }
+    RunResult RunScript(const std::string& script, const std::string& arguments = "")
+    {
+        std::ofstream(scriptPath) << script;
+        return RunGame("--headless --step 0.25 --script " + scriptPath.string() + " --data-dir " +
+                       dataDirectory.string() + " " + arguments);
+    }
+    // The dump lines among the output (the log's lines start with '[').
+    static std::vector<nlohmann::ordered_json> Dumps(const std::string& output)
+    {
+        std::vector<nlohmann::ordered_json> dumps;
+        std::istringstream lines(output);
+        for (std::string line; std::getline(lines, line);)
+        {
+            if (!line.empty() && line[0] == '{')
+            {
+                dumps.push_back(nlohmann::ordered_json::parse(line));
+            }
+        }
+        return dumps;
+    }
+};
+
+TEST_F(ScriptedGameBinary, AWrongScriptIsRefusedBeforeTheGameStartsNamingFileAndLine)
+{
+    RunResult run = RunScript("0 dump\n# fine so far\n2 tap 1 2 3\n");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find(scriptPath.string() + ":3: tap takes"), std::string::npos) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_FALSE(fs::exists(dataDirectory)) << "the game started";
+
+    fs::path missing = dataDirectory.string() + ".missing";
+    RunResult unreadable =
+        RunGame("--headless --script " + missing.string() + " --data-dir " + dataDirectory.string());
+    EXPECT_EQ(unreadable.exitCode, 2) << unreadable.output;
+    EXPECT_NE(unreadable.output.find(missing.string() + ": the script cannot be read"), std::string::npos)
+        << unreadable.output;
+    EXPECT_FALSE(fs::exists(dataDirectory)) << "the game started";
+}
+
+TEST_F(ScriptedGameBinary, DumpsShowTimeAndSceneAndQuitEndsTheRunWithZeroAfterSaving)
+{
+    // 0.25 s frames: the dumps are at frames 2 and 12, the quit at frame 16 (the boot waits 1 s).
+    RunResult run = RunScript("0.5 dump\n3 dump # the menu is up\n4 quit\n5 dump\n");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<nlohmann::ordered_json> dumps = Dumps(run.output);
+    ASSERT_EQ(dumps.size(), 2u) << run.output;
+    EXPECT_EQ(dumps[0]["time"], 0.5);
+    EXPECT_EQ(dumps[0]["scene"], "Boot");
+    EXPECT_EQ(dumps[0]["ui"], nlohmann::ordered_json::array());
+    EXPECT_EQ(dumps[1]["time"], 3.0);
+    EXPECT_EQ(dumps[1]["scene"], "Main Menu");
+    EXPECT_EQ(std::vector<std::string>({"time", "scene", "ui"}),
+              std::vector<std::string>({dumps[1].begin().key(), std::next(dumps[1].begin()).key(),
+                                        std::next(dumps[1].begin(), 2).key()}));
+    EXPECT_NE(Log().find("stopped after 16 frames"), std::string::npos) << Log();
+    EXPECT_TRUE(fs::exists(dataDirectory / "save.db"));
+    EXPECT_EQ(Log().find("[error]"), std::string::npos) << Log();
+}
+
+TEST_F(ScriptedGameBinary, ATapOnANameNotShownLogsItAndExitsWithThreeAtOnce)
+{
+    RunResult run = RunScript("0 tap 270 480\n1 tap \"Play Button\"\n9 quit\n", "--frames 100");
+    EXPECT_EQ(run.exitCode, 3) << run.output;
+    std::string log = Log();
+    EXPECT_NE(log.find("[error] [script] line 2: tap \"Play Button\""), std::string::npos) << log;
+    EXPECT_NE(log.find("stopped after 4 frames"), std::string::npos) << log;
+}
+
 TEST_F(GameBinary, HelpListsEveryFlag)
 {
     RunResult run = RunGame("--help");
     EXPECT_EQ(run.exitCode, 0);
     for (const char* flag : {"--level", "--headless", "--frames", "--step", "--screenshot", "--info",
-                             "--data-dir", "--assets", "--help", "xvfb-run ./run"})
+                             "--script", "--size", "--data-dir", "--assets", "--help", "xvfb-run ./run"})
     {
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
     }
@@ -162,6 +247,9 @@ INSTANTIATE_TEST_SUITE_P(Flags, GameBinaryFlags,
                                          BadFlagCase{"--headless --frames many", "--frames"},
                                          BadFlagCase{"--headless --frames", "--frames"},
                                          BadFlagCase{"--headless --step 0", "--step"},
-                                         BadFlagCase{"--headless --level 99", "--level"}));
+                                         BadFlagCase{"--headless --level 99", "--level"},
+                                         BadFlagCase{"--headless --script", "--script"},
+                                         BadFlagCase{"--headless --size 540", "--size"},
+                                         BadFlagCase{"--headless --size 0x960", "--size"}));
 
 } // namespace
