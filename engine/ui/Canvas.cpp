@@ -40,6 +40,16 @@ template <class Visit> void Walk(const Transform& transform, const detail::RectF
 
 float Canvas::ScaleFactorFor(Vector2 screenPixels, Vector2 referenceResolution, float matchWidthOrHeight)
 {
+    // A minimised window (0 x 0) or an unset reference has no ratio; one pixel per unit keeps every
+    // rectangle finite instead of dividing by zero.
+    const bool usable = screenPixels.x > 0.0f && screenPixels.y > 0.0f && referenceResolution.x > 0.0f &&
+                        referenceResolution.y > 0.0f && std::isfinite(screenPixels.x) &&
+                        std::isfinite(screenPixels.y) && std::isfinite(referenceResolution.x) &&
+                        std::isfinite(referenceResolution.y);
+    if (!usable)
+    {
+        return 1.0f;
+    }
     const float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
     const float byWidth = std::log2(screenPixels.x / referenceResolution.x);
     const float byHeight = std::log2(screenPixels.y / referenceResolution.y);

@@ -44,6 +44,7 @@ public:
 
     // Pixels per canvas unit for the current engine::Screen.
     float ScaleFactor() const;
+    // 1 when a screen or reference side is not above 0 (a minimised window), so sizes stay finite.
     static float ScaleFactorFor(Vector2 screenPixels, Vector2 referenceResolution, float matchWidthOrHeight);
     // The canvas in canvas units: origin (0, 0), the screen's size divided by the scale factor.
     Vector2 Size() const;

@@ -84,6 +84,18 @@ INSTANTIATE_TEST_SUITE_P(Screens, CanvasScaleTest,
                          [](const testing::TestParamInfo<ScaleCase>& test)
                          { return std::string(test.param.name); });
 
+TEST(CanvasScale, a_zero_sized_screen_or_reference_gives_one_pixel_per_unit_not_a_division_by_zero)
+{
+    const Vector2 reference{1080.0f, 1920.0f};
+    for (float match : {0.0f, 0.5f, 1.0f})
+    {
+        EXPECT_EQ(Canvas::ScaleFactorFor({0.0f, 0.0f}, reference, match), 1.0f) << match;
+        EXPECT_EQ(Canvas::ScaleFactorFor({0.0f, 960.0f}, reference, match), 1.0f) << match;
+        EXPECT_EQ(Canvas::ScaleFactorFor({540.0f, 960.0f}, {0.0f, 1920.0f}, match), 1.0f) << match;
+        EXPECT_EQ(Canvas::ScaleFactorFor({540.0f, 960.0f}, {1080.0f, 0.0f}, match), 1.0f) << match;
+    }
+}
+
 // On the default 540 x 960 window (half a pixel per canvas unit): a padded full-screen panel, in it
 // `inner`, the lower right quarter of the panel inset by 50 units, (590, 110, 400, 800), and under
 // that a plain group object without a rectangle, which passes `inner` through to the cases.
