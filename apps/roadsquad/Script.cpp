@@ -4,6 +4,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace roadsquad
@@ -79,6 +80,12 @@ bool ParseNonNegative(const Token& token, double& out)
 {
     return ParseNumber(token, out) && out >= 0.0;
 }
+
+// A pixel coordinate: also small enough for the float it is kept in (a larger one would be infinite).
+bool ParseCoordinate(const Token& token, double& out)
+{
+    return ParseNonNegative(token, out) && out <= static_cast<double>(std::numeric_limits<float>::max());
+}
 } // namespace
 
 ScriptReadResult ReadScript(std::string_view text)
@@ -139,7 +146,7 @@ ScriptReadResult ReadScript(std::string_view text)
         auto number = [&](std::size_t index, float& out, const char* what) -> bool
         {
             double value = 0.0;
-            if (!ParseNonNegative(tokens[index], value))
+            if (!ParseCoordinate(tokens[index], value))
             {
                 problem =
                     verb + ": " + what + " must be a number, 0 or more, not \"" + tokens[index].text + "\"";

@@ -96,7 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScript{"1 drag 1 2 3 4", 1, "drag"}, BadScript{"1 drag 1 2 3 4 0", 1, "above 0"},
                     BadScript{"1 drag 1 2 3 4 x", 1, "SECONDS"}, BadScript{"1 key", 1, "key"},
                     BadScript{"1 key enter", 1, "\"enter\""}, BadScript{"1 dump now", 1, "dump"},
-                    BadScript{"1 quit 0", 1, "quit"}, BadScript{"1 \"dump\"", 1, "unknown action"}));
+                    BadScript{"1 quit 0", 1, "quit"}, BadScript{"1 \"dump\"", 1, "unknown action"},
+                    BadScript{"1 tap 1e300 2", 1, "\"1e300\""},
+                    BadScript{"1 drag 1 2 3 1e39 1", 1, "\"1e39\""}));
 
 // The runner in a bare world on a 540x960 screen, at 0.1 s a frame, with elements it is given.
 class ScriptRunnerTest : public testing::Test
