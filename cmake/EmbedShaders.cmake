@@ -17,6 +17,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(EMBED_SHADERS_SCRIPT ${CMAKE_CURRENT_LIST_FILE})
+include(${CMAKE_CURRENT_LIST_DIR}/FileManifest.cmake)
 
 function(embed_shaders target)
   cmake_parse_arguments(PARSE_ARGV 1 ARG "" "FOLDER;HEADER;NAMESPACE" "")
@@ -30,14 +31,7 @@ function(embed_shaders target)
   # (with a new time stamp) exactly when the list changes, and the header depends on it too.
   list(SORT shaders)
   set(manifest ${header}.files)
-  string(REPLACE ";" "\n" manifest_text "${shaders}")
-  set(old_manifest_text "")
-  if(EXISTS ${manifest})
-    file(READ ${manifest} old_manifest_text)
-  endif()
-  if(NOT manifest_text STREQUAL old_manifest_text)
-    file(WRITE ${manifest} "${manifest_text}")
-  endif()
+  roadsquad_write_manifest(${manifest} ${shaders})
   file(RELATIVE_PATH shown ${CMAKE_SOURCE_DIR} ${ARG_FOLDER})
   add_custom_command(
     OUTPUT ${header}

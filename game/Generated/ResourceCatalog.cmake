@@ -11,6 +11,8 @@
 #   - the set of files changes: a renamed or moved file keeps its old time stamp, which no time
 #     stamp comparison would notice, so the list of files is written to a manifest that changes
 #     (and gets a new time stamp) exactly when the list does, and the generator depends on it.
+include(${CMAKE_SOURCE_DIR}/cmake/FileManifest.cmake)
+
 function(roadsquad_resource_catalog target)
   cmake_parse_arguments(PARSE_ARGV 1 CATALOG "QUIET" "ROOT;CLASS" "")
   set(output_dir ${CMAKE_BINARY_DIR}/generated/${target})
@@ -20,14 +22,7 @@ function(roadsquad_resource_catalog target)
 
   file(GLOB_RECURSE asset_files CONFIGURE_DEPENDS ${CATALOG_ROOT}/*.json)
   list(SORT asset_files)
-  string(REPLACE ";" "\n" manifest_text "${asset_files}")
-  set(old_manifest_text "")
-  if(EXISTS ${manifest})
-    file(READ ${manifest} old_manifest_text)
-  endif()
-  if(NOT manifest_text STREQUAL old_manifest_text)
-    file(WRITE ${manifest} "${manifest_text}")
-  endif()
+  roadsquad_write_manifest(${manifest} ${asset_files})
 
   set(quiet_flag "")
   if(CATALOG_QUIET)
