@@ -81,6 +81,7 @@ void World::Frame(float realSeconds)
     WorldAccess::RunHooks(FrameStage::Starts);
 
     WorldAccess::RunHooks(FrameStage::TextQueue);
+    WorldAccess::RunHooks(FrameStage::Pointer);
 
     clocks.fixedAccumulator += static_cast<double>(clocks.deltaTime);
     int steps = 0;
@@ -108,6 +109,7 @@ void World::Frame(float realSeconds)
 
     WorldAccess::ForEachRunning(data, [](Behaviour& behaviour) { behaviour.LateUpdate(); });
     WorldAccess::RunHooks(FrameStage::LateUpdate);
+    WorldAccess::RunHooks(FrameStage::Interface);
 
     WorldAccess::RunHooks(FrameStage::Visuals);
     WorldAccess::RunHooks(FrameStage::Rigs);

@@ -30,6 +30,7 @@ enum class FrameStage
     SceneLoad,  // a pending scene load happens
     Starts,     // Start of the behaviours enabled since the last frame
     TextQueue,  // hooks: the screen text queued last frame is dropped
+    Pointer,    // hooks: the interface's pointer events go to their elements
     FixedStep,  // hooks, once per fixed step of game time: physics steps, then delivers contacts/triggers
     Update,     // Update of every running behaviour
     Navigation, // hooks: agents move
@@ -37,6 +38,7 @@ enum class FrameStage
     Tweens,     // hooks: tweens advance
     Routines,   // routines whose wait is over, then due delayed calls, then timed destroys
     LateUpdate, // LateUpdate of every running behaviour
+    Interface,  // hooks: interface layouts settle and the interface's draw list is built
     Visuals,    // hooks: scene visuals build and follow their objects (while a window shows)
     Rigs,       // hooks: procedural rigs pose their parts (while a window shows)
     EndOfFrame, // destroy requests take effect; keep last, FrameStageCount follows it

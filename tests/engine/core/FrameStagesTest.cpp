@@ -38,6 +38,8 @@ const char* StageName(FrameStage stage)
         return "Starts";
     case FrameStage::TextQueue:
         return "TextQueue";
+    case FrameStage::Pointer:
+        return "Pointer";
     case FrameStage::FixedStep:
         return "FixedStep";
     case FrameStage::Update:
@@ -52,6 +54,8 @@ const char* StageName(FrameStage stage)
         return "Routines";
     case FrameStage::LateUpdate:
         return "LateUpdate";
+    case FrameStage::Interface:
+        return "Interface";
     case FrameStage::Visuals:
         return "Visuals";
     case FrameStage::Rigs:
@@ -119,9 +123,10 @@ TEST_F(FrameStages, HooksAddedLastStageFirstRunInDeclaredOrderAroundTheWorldsOwn
 
     EXPECT_THAT(JournalEntries(),
                 ElementsAre("Clocks", "SceneLoad", "Soldier.Start", "Casualty.Start", "Starts", "TextQueue",
-                            "FixedStep", "Soldier.Update", "Update", "Navigation", "Animators", "Tweens",
-                            "routine", "delayed call", "Routines", "Soldier.LateUpdate", "LateUpdate",
-                            "Visuals", "Rigs", "Casualty.OnDisable", "Casualty.OnDestroy", "EndOfFrame"));
+                            "Pointer", "FixedStep", "Soldier.Update", "Update", "Navigation", "Animators",
+                            "Tweens", "routine", "delayed call", "Routines", "Soldier.LateUpdate",
+                            "LateUpdate", "Interface", "Visuals", "Rigs", "Casualty.OnDisable",
+                            "Casualty.OnDestroy", "EndOfFrame"));
 }
 
 TEST_F(FrameStages, HooksOfOneStageRunInRegistrationOrderAndOnlyThere)
