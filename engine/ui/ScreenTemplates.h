@@ -1,0 +1,89 @@
+#pragma once
+// ScreenTemplates: interface screens authored as JSON assets (type "UiScreen") and built into the
+// object hierarchy, so activation, templates, tweens and routines work on them as on any object.
+//
+// An asset holds one node tree under "root". A node: "name", "active" (default true), "layer"
+// (a number, or a name given to SetLayerNames), "tag", "rect" ({"anchorMin", "anchorMax", "pivot",
+// "anchoredPosition", "sizeDelta"}, each [x, y]), "scale" ([x, y] or a number), "components" (a list
+// of {"type": ..., fields...}), "children" (a list of nodes) and "template" (the resource path of
+// another screen whose root stands here; the node's own fields then override the copy's).
+//
+// Components are built by readers registered per type name. A reader reads its fields from the
+// component's JSON object; a field naming another object holds that object's path from the root of
+// the built screen ("Win Screen/Claim Button"; "" is the root itself) and is set with
+// ScreenBuild::Reference once the whole tree exists, before any Awake of the screen runs.
+//
+// Every screen asset registers with engine::Templates under its resource path, so
+// Templates::Instantiate("Gameplay/UI/Unit Button") builds a copy. A malformed node or an unknown
+// component type is logged with the asset and field and left out; the rest of the screen is built.
+
+#include "engine/assets/Assets.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Object.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine
+{
+
+class ScreenBuild
+{
+public:
+    virtual ~ScreenBuild() = default;
+
+    // Sets `assign` to the object at the path held in `field` once the screen is whole; logged (and
+    // never called) when the field is not a text or no object has that path. Missing optional fields
+    // are silent.
+    virtual void Reference(const AssetReader& fields, std::string_view field,
+                           std::function<void(GameObject*)> assign, bool required = false) = 0;
+
+    // The same for a component of the referenced object: `out` stays unset (logged) when the object
+    // has no T.
+    template <class T>
+    void ReferenceComponent(const AssetReader& fields, std::string_view field, ObjectRef<T>& out,
+                            bool required = false)
+    {
+        Reference(
+            fields, field,
+            [&out, path = std::string(fields.Path()), name = std::string(field)](GameObject* object)
+            {
+                out = object->GetComponent<T>();
+                if (!out)
+                {
+                    Log::Error("ui", "{}: {}: the object {} has no such component", path, name, object->name);
+                }
+            },
+            required);
+    }
+    void ReferenceObject(const AssetReader& fields, std::string_view field, ObjectRef<GameObject>& out,
+                         bool required = false)
+    {
+        Reference(
+            fields, field, [&out](GameObject* object) { out = object; }, required);
+    }
+};
+
+class ScreenTemplates
+{
+public:
+    // Adds the component to `object` and reads its fields. Registrations are process-wide, made at
+    // start-up (the engine's own widgets register themselves; the game registers its components).
+    using ComponentReader =
+        std::function<void(GameObject& object, const AssetReader& fields, ScreenBuild& build)>;
+    static void RegisterComponent(std::string typeName, ComponentReader reader);
+
+    // Layer names a node may use instead of numbers (process-wide).
+    static void SetLayerNames(std::map<std::string, int, std::less<>> names);
+
+    // Registers every "UiScreen" asset under `folder` (recursively) with engine::Templates for this
+    // world.
+    static void RegisterScreens(std::string_view folder);
+    // Builds the screen at `resourcePath` under `parent` (or in the active scene); none (logged) when
+    // the asset is missing or is no screen.
+    static GameObject* Build(std::string_view resourcePath, Transform* parent = nullptr);
+};
+
+} // namespace engine
