@@ -2,6 +2,7 @@
 
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
@@ -13,6 +14,11 @@ namespace engine
 
 namespace
 {
+
+struct EnabledCanvases
+{
+    std::vector<Canvas*> list;
+};
 
 // Walks the subtree below `transform` in draw order, handing each RectTransform its frame.
 template <class Visit> void Walk(const Transform& transform, const detail::RectFrame& frame, Visit& visit)
@@ -37,6 +43,22 @@ template <class Visit> void Walk(const Transform& transform, const detail::RectF
 }
 
 } // namespace
+
+const std::vector<Canvas*>& Canvas::Enabled()
+{
+    return WorldState<EnabledCanvases>::Get().list;
+}
+
+void Canvas::OnEnable()
+{
+    WorldState<EnabledCanvases>::Get().list.push_back(this);
+}
+
+void Canvas::OnDisable()
+{
+    std::vector<Canvas*>& list = WorldState<EnabledCanvases>::Get().list;
+    list.erase(std::remove(list.begin(), list.end(), this), list.end());
+}
 
 float Canvas::ScaleFactorFor(Vector2 screenPixels, Vector2 referenceResolution, float matchWidthOrHeight)
 {

@@ -56,6 +56,13 @@ public:
     // active, enabled Graphic is a raycast target, front to back. Rectangles only (see
     // RectTransform). `hits` is cleared first; nothing when the canvas is not active and enabled.
     void Raycast(Vector2 screenPoint, std::vector<UiRaycastHit>& hits) const;
+
+    // The world's enabled canvases, in the order they were enabled (the last one drawn in front).
+    static const std::vector<Canvas*>& Enabled();
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 } // namespace engine
