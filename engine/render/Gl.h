@@ -56,6 +56,7 @@
     X(PFNGLVERTEXATTRIBDIVISORPROC, VertexAttribDivisor)                                                     \
     X(PFNGLDRAWARRAYSPROC, DrawArrays)                                                                       \
     X(PFNGLDRAWARRAYSINSTANCEDPROC, DrawArraysInstanced)                                                     \
+    X(PFNGLDRAWELEMENTSPROC, DrawElements)                                                                   \
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, DrawElementsInstanced)                                                 \
     X(PFNGLGENTEXTURESPROC, GenTextures)                                                                     \
     X(PFNGLBINDTEXTUREPROC, BindTexture)                                                                     \

@@ -1,6 +1,8 @@
 #include "engine/render/RenderDevice.h"
 
 #include "engine/core/Log.h"
+#include "engine/ui/Font.h"
+#include "engine/ui/UiDrawList.h"
 // Generated at build time from the .glsl files of engine/render/shaders/ (see its CMakeLists.txt).
 #include "engine/render/shaders/Shaders.h"
 
@@ -78,6 +80,7 @@ bool RenderDevice::Create(bool gles, std::string& problem)
         {particle, "particle", shaders::ParticleVertex, shaders::ParticleFragment, true},
         {post, "post-processing", shaders::FullScreenVertex, shaders::PostFragment, false},
         {text, "text", shaders::TextVertex, shaders::TextFragment, false},
+        {ui, "interface", shaders::UiVertex, shaders::UiFragment, false},
         {fade, "fade", shaders::FullScreenVertex, shaders::FadeFragment, false},
     };
     for (const Pass& pass : passes)
@@ -106,19 +109,22 @@ void RenderDevice::Destroy()
     }
     targets.clear();
     DropSceneTargets();
-    for (ShaderProgram* program : {&mesh, &sky, &ground, &shadow, &particle, &post, &text, &fade})
+    for (ShaderProgram* program : {&mesh, &sky, &ground, &shadow, &particle, &post, &text, &ui, &fade})
     {
         program->Delete();
     }
-    for (GLuint* array : {&emptyArray, &groundArray, &shadowArray, &particleArray, &textArray})
+    for (GLuint* array : {&emptyArray, &groundArray, &shadowArray, &particleArray, &textArray, &uiArray})
     {
         gl::DeleteVertexArrays(1, array);
     }
-    for (GLuint* buffer : {&quadBuffer, &instanceBuffer, &shadowBuffer, &particleBuffer, &textBuffer})
+    for (GLuint* buffer : {&quadBuffer, &instanceBuffer, &shadowBuffer, &particleBuffer, &textBuffer,
+                           &uiBuffer, &uiIndexBuffer})
     {
         gl::DeleteBuffers(1, buffer);
     }
     gl::DeleteTextures(1, &fontTexture);
+    gl::DeleteTextures(1, &atlasTexture);
+    uiIndexQuads = 0;
 }
 
 void RenderDevice::MakeQuadArrays()
@@ -172,8 +178,60 @@ void RenderDevice::MakeQuadArrays()
     gl::VertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
                             reinterpret_cast<const void*>(4 * sizeof(float)));
 
+    MakeUiArray();
+
     gl::GenBuffers(1, &instanceBuffer);
     gl::BindVertexArray(0);
+}
+
+void RenderDevice::MakeUiArray()
+{
+    gl::GenVertexArrays(1, &uiArray);
+    gl::BindVertexArray(uiArray);
+    gl::GenBuffers(1, &uiBuffer);
+    gl::BindBuffer(GL_ARRAY_BUFFER, uiBuffer);
+    // The element buffer belongs to the vertex array: bound here, it stays bound with it.
+    gl::GenBuffers(1, &uiIndexBuffer);
+    gl::BindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIndexBuffer);
+    constexpr GLsizei stride = sizeof(UiVertex);
+    auto attribute = [](GLuint location, GLint size, GLenum type, bool normalized, std::size_t offset)
+    {
+        gl::EnableVertexAttribArray(location);
+        gl::VertexAttribPointer(location, size, type, normalized ? GL_TRUE : GL_FALSE, stride,
+                                reinterpret_cast<const void*>(offset));
+    };
+    attribute(0, 2, GL_FLOAT, false, offsetof(UiVertex, position));
+    attribute(1, 2, GL_FLOAT, false, offsetof(UiVertex, uv));
+    attribute(2, 4, GL_UNSIGNED_BYTE, true, offsetof(UiVertex, color));
+    attribute(3, 4, GL_UNSIGNED_BYTE, true, offsetof(UiVertex, borderColor));
+    attribute(4, 2, GL_FLOAT, false, offsetof(UiVertex, local));
+    attribute(5, 2, GL_FLOAT, false, offsetof(UiVertex, halfSize));
+    attribute(6, 2, GL_FLOAT, false, offsetof(UiVertex, radius));
+    attribute(7, 4, GL_FLOAT, false, offsetof(UiVertex, clip));
+    attribute(8, 1, GL_FLOAT, false, offsetof(UiVertex, mode));
+}
+
+bool RenderDevice::EnsureFontTexture()
+{
+    const Font* font = Font::Default();
+    if (!font)
+    {
+        return false;
+    }
+    if (!fontTexture || fontVersion != font->Version())
+    {
+        if (!fontTexture)
+        {
+            gl::GenTextures(1, &fontTexture);
+        }
+        gl::BindTexture(GL_TEXTURE_2D, fontTexture);
+        gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::AtlasWidth, Font::AtlasHeight, 0, GL_RED,
+                       GL_UNSIGNED_BYTE, font->Atlas().data());
+        SampleLinearClamped();
+        fontVersion = font->Version();
+    }
+    return true;
 }
 
 void RenderDevice::UploadInstances(const DrawList& drawList)

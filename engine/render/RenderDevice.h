@@ -67,6 +67,7 @@ struct RenderDevice
     ShaderProgram particle;
     ShaderProgram post;
     ShaderProgram text;
+    ShaderProgram ui;
     ShaderProgram fade;
 
     GLuint emptyArray = 0;
@@ -81,6 +82,16 @@ struct RenderDevice
     GLuint textBuffer = 0;
     GLuint fontTexture = 0;
     std::uint32_t fontVersion = 0;
+    // The interface's quads: vertices streamed each frame, indices made once for as many quads as
+    // the largest frame had.
+    GLuint uiArray = 0;
+    GLuint uiBuffer = 0;
+    GLuint uiIndexBuffer = 0;
+    std::size_t uiIndexQuads = 0;
+    // The interface atlas (SpriteAtlas), uploaded again when its version changes; a white pixel
+    // until it has pixels.
+    GLuint atlasTexture = 0;
+    std::uint32_t atlasVersion = 0;
 
     // The main camera's off-screen image: multisampled colour and depth, resolved into a texture.
     // Without multisampling (samples 0) the scene draws straight into the resolve texture.
@@ -114,6 +125,9 @@ struct RenderDevice
     // Frees now and then what no one drew for a while: meshes gone or unused, dropped render textures.
     void SweepMeshes();
 
+    // The default font's atlas in fontTexture, uploaded when missing or changed; false without a font.
+    bool EnsureFontTexture();
+
     // The off-screen image for the main camera at this size, made again when the size changes.
     void EnsureSceneTargets(int width, int height);
     // The framebuffer of a render texture, made the first time it is drawn into.
@@ -130,6 +144,13 @@ struct RenderDevice
         gl::DrawArraysInstanced(mode, 0, count, instances);
         drawCalls++;
     }
+    // `count` indices of the bound element buffer from index `first`.
+    void DrawElements(GLenum mode, GLsizei count, std::size_t first)
+    {
+        gl::DrawElements(mode, count, GL_UNSIGNED_INT,
+                         reinterpret_cast<const void*>(first * sizeof(std::uint32_t)));
+        drawCalls++;
+    }
     void DrawElementsInstanced(GLenum mode, GLsizei count, GLsizei instances)
     {
         gl::DrawElementsInstanced(mode, count, GL_UNSIGNED_INT, nullptr, instances);
@@ -138,6 +159,7 @@ struct RenderDevice
 
 private:
     void MakeQuadArrays();
+    void MakeUiArray();
     void DropMesh(GpuMesh& gpu);
     void DropTarget(GpuTarget& target);
     void DropSceneTargets();

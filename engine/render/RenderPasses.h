@@ -2,7 +2,7 @@
 // The renderer's passes: each sets the GL state it needs and draws with the device's programs and
 // buffers; state it leaves behind that the next pass meets is named in its comment.
 // ScenePasses.cpp holds what a camera sees (meshes, ground, sky, blob shadows, particles);
-// ScreenPasses.cpp what lies over the whole screen (post-processing, text, the fade).
+// ScreenPasses.cpp what lies over the whole screen (post-processing, text, the interface, the fade).
 //
 // Private to engine/render (it carries the GL headers through RenderDevice.h).
 
@@ -11,6 +11,7 @@
 #include "engine/render/RenderDevice.h"
 #include "engine/render/RenderPalette.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace engine::detail
@@ -44,6 +45,10 @@ void DrawPost(RenderDevice& device, int width, int height);
 // The text queued this frame, over everything drawn so far; `vertices` is the caller's scratch
 // array, reused from frame to frame. Returns the number of queued glyph quads.
 int DrawText(RenderDevice& device, std::vector<float>& vertices, int width, int height);
+
+// The interface's draw list (UiDrawList) of this frame over everything drawn so far, one draw call
+// per batch; `indices` is the caller's scratch for growing the index buffer. Returns the draw calls.
+int DrawInterface(RenderDevice& device, std::vector<std::uint32_t>& indices, int width, int height);
 
 // The screen fade over everything, while it is not fully clear.
 void DrawFade(RenderDevice& device);

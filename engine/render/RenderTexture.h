@@ -1,38 +1,15 @@
 #pragma once
-// RenderTexture and CameraTarget: a camera that draws into a texture instead of the screen (a unit
-// preview in an interface image). Give the camera's object a CameraTarget holding the texture; the
-// window then draws that camera into it every frame, before the screen. The texture keeps the GL
-// name of its colour image for whoever shows it (0 until first drawn, and always 0 headless).
+// CameraTarget: a camera that draws into a RenderTexture (engine/core) instead of the screen. Give
+// the camera's object a CameraTarget holding the texture; the window then draws that camera into it
+// every frame, before the screen.
 
 #include "engine/core/Component.h"
+#include "engine/core/RenderTexture.h"
 
-#include <cstdint>
 #include <memory>
 
 namespace engine
 {
-
-class RenderTexture
-{
-public:
-    // Size in pixels; values below 1 become 1.
-    RenderTexture(int width, int height);
-
-    int Width() const { return width; }
-    int Height() const { return height; }
-    // Unique per texture in the process: the window keys its GL objects by it.
-    std::uint64_t Id() const { return id; }
-
-    // The GL texture holding the last drawn image; set by the window.
-    unsigned NativeTexture() const { return nativeTexture; }
-    void SetNativeTexture(unsigned texture) { nativeTexture = texture; }
-
-private:
-    int width;
-    int height;
-    std::uint64_t id;
-    unsigned nativeTexture = 0;
-};
 
 class Camera;
 

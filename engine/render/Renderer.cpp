@@ -61,6 +61,7 @@ struct Renderer::Impl
     detail::RenderDevice device;
     DrawList drawList;
     std::vector<float> textVertices;
+    std::vector<std::uint32_t> uiIndices;
     bool reportedGlError = false;
 };
 
@@ -169,6 +170,7 @@ void Renderer::RenderFrame(int drawableWidth, int drawableHeight)
     }
     detail::DrawPost(device, drawableWidth, drawableHeight);
     stats.textQuads = detail::DrawText(device, state.textVertices, drawableWidth, drawableHeight);
+    stats.uiDrawCalls = detail::DrawInterface(device, state.uiIndices, drawableWidth, drawableHeight);
     detail::DrawFade(device);
     gl::BindVertexArray(0);
     device.SweepMeshes();

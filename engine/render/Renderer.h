@@ -5,8 +5,8 @@
 // with a CameraTarget draw into their textures; the main camera draws sky, ground, meshes, shadows
 // and particles into an off-screen image (multisampled where the driver allows), which the
 // post-processing pass copies to the screen with the blended look of the enabled volumes; then the
-// queued text and the screen fade go on top. Without a main camera the screen shows the palette's
-// sky.
+// queued text, the interface (UiDrawList) and the screen fade go on top. Without a main camera the
+// screen shows the palette's sky.
 //
 // The look is low-poly and flat-shaded: vertex colours lit by one sun and a sky/ground ambient
 // term, fogged toward the palette's horizon colour.
@@ -36,6 +36,8 @@ struct RenderStats
     int shadows = 0;
     int particles = 0;
     int textQuads = 0;
+    // Draw calls of the interface (counted in drawCalls too).
+    int uiDrawCalls = 0;
 };
 
 class Renderer

@@ -2,7 +2,13 @@
 #include "engine/render/RenderPasses.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/ui/Font.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/TextRenderer.h"
+#include "engine/ui/UiDrawList.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <iterator>
 
 namespace engine::detail
 {
@@ -31,23 +37,9 @@ void DrawPost(RenderDevice& device, int width, int height)
 int DrawText(RenderDevice& device, std::vector<float>& vertices, int width, int height)
 {
     const std::vector<TextQuad>& quads = TextRenderer::Queued();
-    const Font* font = quads.empty() ? nullptr : Font::Default();
-    if (!font)
+    if (quads.empty() || !device.EnsureFontTexture())
     {
         return static_cast<int>(quads.size());
-    }
-    if (!device.fontTexture || device.fontVersion != font->Version())
-    {
-        if (!device.fontTexture)
-        {
-            gl::GenTextures(1, &device.fontTexture);
-        }
-        gl::BindTexture(GL_TEXTURE_2D, device.fontTexture);
-        gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_R8, Font::AtlasWidth, Font::AtlasHeight, 0, GL_RED,
-                       GL_UNSIGNED_BYTE, font->Atlas().data());
-        SampleLinearClamped();
-        device.fontVersion = font->Version();
     }
     vertices.clear();
     for (const TextQuad& quad : quads)
@@ -79,6 +71,103 @@ int DrawText(RenderDevice& device, std::vector<float>& vertices, int width, int 
     device.DrawArrays(GL_TRIANGLES, static_cast<GLsizei>(quads.size() * 6));
     gl::Disable(GL_BLEND);
     return static_cast<int>(quads.size());
+}
+
+namespace
+{
+
+// The interface atlas into atlasTexture when it changed; a white pixel while it has no pixels, so
+// the sampler always has something.
+void EnsureAtlasTexture(RenderDevice& device)
+{
+    const std::vector<std::uint8_t>& pixels = SpriteAtlas::Pixels();
+    const int size = SpriteAtlas::AtlasSize();
+    const bool usable = size > 0 && pixels.size() >= static_cast<std::size_t>(size) * size * 4;
+    if (device.atlasTexture && device.atlasVersion == SpriteAtlas::Version())
+    {
+        return;
+    }
+    if (!device.atlasTexture)
+    {
+        gl::GenTextures(1, &device.atlasTexture);
+    }
+    gl::BindTexture(GL_TEXTURE_2D, device.atlasTexture);
+    gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    static const std::uint8_t white[4] = {255, 255, 255, 255};
+    gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, usable ? size : 1, usable ? size : 1, 0, GL_RGBA,
+                   GL_UNSIGNED_BYTE, usable ? pixels.data() : white);
+    SampleLinearClamped();
+    device.atlasVersion = SpriteAtlas::Version();
+}
+
+// Two triangles per quad, corners 0-1-2 and 0-2-3, for at least `quads` quads.
+void EnsureUiIndices(RenderDevice& device, std::size_t quads, std::vector<std::uint32_t>& scratch)
+{
+    if (quads <= device.uiIndexQuads)
+    {
+        return;
+    }
+    // Grown in steps, so a growing interface rebuilds the indices rarely.
+    const std::size_t capacity = std::max<std::size_t>(quads, device.uiIndexQuads * 2);
+    scratch.resize(capacity * 6);
+    for (std::size_t quad = 0; quad < capacity; ++quad)
+    {
+        const auto first = static_cast<std::uint32_t>(quad * 4);
+        const std::uint32_t pattern[6] = {first, first + 1, first + 2, first, first + 2, first + 3};
+        std::copy(std::begin(pattern), std::end(pattern),
+                  scratch.begin() + static_cast<std::ptrdiff_t>(quad * 6));
+    }
+    gl::BindVertexArray(device.uiArray);
+    gl::BufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch.size() * sizeof(std::uint32_t)),
+                   scratch.data(), GL_STATIC_DRAW);
+    device.uiIndexQuads = capacity;
+}
+
+} // namespace
+
+int DrawInterface(RenderDevice& device, std::vector<std::uint32_t>& indices, int width, int height)
+{
+    const UiDrawList& list = UiDrawList::Current();
+    if (list.Batches().empty())
+    {
+        return 0;
+    }
+    const int before = device.drawCalls;
+    EnsureAtlasTexture(device);
+    const bool haveFont = device.EnsureFontTexture();
+    EnsureUiIndices(device, list.QuadCount(), indices);
+
+    const ShaderProgram& ui = device.ui;
+    gl::Enable(GL_BLEND);
+    gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    gl::UseProgram(ui.id);
+    ui.Set("uScreenSize", Vector2{static_cast<float>(width), static_cast<float>(height)});
+    ui.SetSampler("uAtlas", 0);
+    ui.SetSampler("uFont", 1);
+    gl::ActiveTexture(GL_TEXTURE1);
+    gl::BindTexture(GL_TEXTURE_2D, haveFont ? device.fontTexture : device.atlasTexture);
+    gl::BindVertexArray(device.uiArray);
+    Stream(device.uiBuffer, list.Vertices().data(), list.Vertices().size() * sizeof(UiVertex));
+    gl::ActiveTexture(GL_TEXTURE0);
+    for (const UiBatch& batch : list.Batches())
+    {
+        GLuint texture = device.atlasTexture;
+        if (batch.texture)
+        {
+            texture = batch.texture->NativeTexture();
+            // Not drawn into yet (its camera comes later or is off): nothing to show.
+            if (!texture)
+            {
+                continue;
+            }
+        }
+        gl::BindTexture(GL_TEXTURE_2D, texture);
+        device.DrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.quadCount * 6),
+                            static_cast<std::size_t>(batch.firstQuad) * 6);
+    }
+    gl::BindVertexArray(0);
+    gl::Disable(GL_BLEND);
+    return device.drawCalls - before;
 }
 
 void DrawFade(RenderDevice& device)

@@ -1,10 +1,13 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDrawList.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,31 +21,32 @@ namespace
 struct EnabledCanvases
 {
     std::vector<Canvas*> list;
+    std::uint64_t created = 0;
 };
 
-// Walks the subtree below `transform` in draw order, handing each RectTransform its frame.
-template <class Visit> void Walk(const Transform& transform, const detail::RectFrame& frame, Visit& visit)
+struct InterfaceStage
 {
-    for (const Transform* child : transform.Children())
+    bool hooked = false;
+};
+
+// The frame's Interface stage: layouts settle, then the draw list is built while a window shows.
+void RunInterfaceStage()
+{
+    if (Application::IsPresenting())
     {
-        const GameObject& object = child->GetGameObject();
-        if (!object.ActiveSelf())
-        {
-            continue;
-        }
-        RectTransform* rect = object.GetComponent<RectTransform>();
-        if (!rect)
-        {
-            Walk(*child, frame, visit);
-            continue;
-        }
-        const detail::RectFrame own = detail::ChildFrame(frame, *rect);
-        visit(*rect, own);
-        Walk(*child, own, visit);
+        // Building lays every canvas out on the way.
+        UiDrawList::Build();
+        return;
+    }
+    for (Canvas* canvas : Canvas::Enabled())
+    {
+        canvas->UpdateLayout();
     }
 }
 
 } // namespace
+
+Canvas::Canvas() : creationOrder(++WorldState<EnabledCanvases>::Get().created) {}
 
 const std::vector<Canvas*>& Canvas::Enabled()
 {
@@ -51,7 +55,18 @@ const std::vector<Canvas*>& Canvas::Enabled()
 
 void Canvas::OnEnable()
 {
-    WorldState<EnabledCanvases>::Get().list.push_back(this);
+    std::vector<Canvas*>& list = WorldState<EnabledCanvases>::Get().list;
+    // Kept in creation order, so a canvas switched off and on again keeps its place in front or behind.
+    auto at = std::upper_bound(list.begin(), list.end(), this,
+                               [](const Canvas* a, const Canvas* b)
+                               { return a->creationOrder < b->creationOrder; });
+    list.insert(at, this);
+    InterfaceStage& stage = WorldState<InterfaceStage>::Get();
+    if (!stage.hooked)
+    {
+        World::AddFrameHook(FrameStage::Interface, &RunInterfaceStage);
+        stage.hooked = true;
+    }
 }
 
 void Canvas::OnDisable()
@@ -93,8 +108,12 @@ Vector2 Canvas::Size() const
 void Canvas::CollectDrawOrder(std::vector<RectTransform*>& out) const
 {
     out.clear();
-    auto visit = [&out](RectTransform& rect, const detail::RectFrame&) { out.push_back(&rect); };
-    Walk(GetTransform(), detail::RootFrame(Size()), visit);
+    auto visit = [&out](RectTransform& rect, const detail::UiParts&, const detail::UiNodeState&)
+    {
+        out.push_back(&rect);
+        return true;
+    };
+    detail::WalkCanvas(*this, false, visit);
 }
 
 void Canvas::Raycast(Vector2 screenPoint, std::vector<UiRaycastHit>& hits) const
@@ -107,21 +126,33 @@ void Canvas::Raycast(Vector2 screenPoint, std::vector<UiRaycastHit>& hits) const
     const float scale = ScaleFactor();
     const Vector2 point{screenPoint.x / scale, screenPoint.y / scale};
     int drawIndex = 0;
-    auto visit = [&](RectTransform& rect, const detail::RectFrame& frame)
+    auto visit = [&](RectTransform& rect, const detail::UiParts& parts, const detail::UiNodeState& state)
     {
         const int index = drawIndex++;
-        const Graphic* graphic = rect.GetGameObject().GetComponent<Graphic>();
-        if (!graphic || !graphic->raycastTarget || !graphic->IsActiveAndEnabled() ||
-            !frame.ToCanvas().Contains(point))
+        // Below a mask the point missed, nothing can be hit; draw indices still count the subtree.
+        if (state.clipped && !state.clip.Contains(point))
         {
-            return;
+            return true;
+        }
+        const Graphic* graphic = parts.graphic;
+        if (!state.blocksRaycasts || !graphic || !graphic->raycastTarget || !graphic->IsActiveAndEnabled() ||
+            !state.frame.ToCanvas().Contains(point))
+        {
+            return true;
         }
         GameObject& object = rect.GetGameObject();
         hits.push_back({&object, object.layer, object.tag, index});
+        return true;
     };
-    Walk(GetTransform(), detail::RootFrame(Size()), visit);
+    detail::WalkCanvas(*this, false, visit);
     // Collected back to front; the front (last drawn) comes first.
     std::reverse(hits.begin(), hits.end());
+}
+
+void Canvas::UpdateLayout()
+{
+    auto visit = [](RectTransform&, const detail::UiParts&, const detail::UiNodeState&) { return true; };
+    detail::WalkCanvas(*this, true, visit);
 }
 
 } // namespace engine

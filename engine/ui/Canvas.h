@@ -11,10 +11,14 @@
 // last drawn is the front. Inactive objects (and their subtrees) are neither drawn nor hit. Nested
 // canvases are not handled: a Canvas below another is treated as a plain object of the outer one.
 // Queries fill buffers the caller keeps, so they do not allocate once the buffers have grown.
+//
+// Each frame's Interface stage (engine::FrameStage) settles the layout groups of every enabled
+// canvas and, while a window presents, builds the interface's draw list (UiDrawList) from them.
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -54,15 +58,27 @@ public:
     void CollectDrawOrder(std::vector<RectTransform*>& out) const;
     // The objects whose rectangle holds the screen point (pixels, origin bottom-left) and whose
     // active, enabled Graphic is a raycast target, front to back. Rectangles only (see
-    // RectTransform). `hits` is cleared first; nothing when the canvas is not active and enabled.
+    // RectTransform). A CanvasGroup that does not block ray casts hides its subtree from them, and a
+    // point outside an enabled RectMask2D hits nothing in the mask's subtree. `hits` is cleared
+    // first; nothing when the canvas is not active and enabled.
     void Raycast(Vector2 screenPoint, std::vector<UiRaycastHit>& hits) const;
 
-    // The world's enabled canvases, in the order they were enabled (the last one drawn in front).
+    // Places the children of every layout group below the canvas now, parents before children (the
+    // Interface stage does this every frame).
+    void UpdateLayout();
+
+    // The world's enabled canvases, in the order they were created (the last one drawn in front).
     static const std::vector<Canvas*>& Enabled();
+
+    Canvas();
 
 protected:
     void OnEnable() override;
     void OnDisable() override;
+
+private:
+    // Creation order within the world, for the order of Enabled().
+    std::uint64_t creationOrder = 0;
 };
 
 } // namespace engine

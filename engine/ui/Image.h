@@ -55,6 +55,10 @@ public:
     // Radial fills sweep clockwise unless this is false.
     bool fillClockwise = true;
 
+    // Makes the rectangle the sprite's native size (sizeDelta, canvas units); nothing for a sprite the
+    // atlas does not have.
+    void SetNativeSize();
+
     float FillAmount() const { return fillAmount; }
     // Clamped to 0..1; a value that is not a number shows nothing.
     void SetFillAmount(float amount)

@@ -1,0 +1,20 @@
+#include "engine/core/RenderTexture.h"
+
+#include <algorithm>
+#include <atomic>
+
+namespace engine
+{
+
+namespace
+{
+std::atomic<std::uint64_t> nextTextureId{1};
+}
+
+RenderTexture::RenderTexture(int textureWidth, int textureHeight)
+    : width(std::max(textureWidth, 1)), height(std::max(textureHeight, 1)),
+      id(nextTextureId.fetch_add(1, std::memory_order_relaxed))
+{
+}
+
+} // namespace engine
