@@ -55,8 +55,8 @@ public:
     // Radial fills sweep clockwise unless this is false.
     bool fillClockwise = true;
 
-    // Makes the rectangle the sprite's native size (sizeDelta, canvas units); nothing for a sprite the
-    // atlas does not have.
+    // Makes the rectangle the sprite's native size in canvas units: the anchors are pinned together
+    // (at anchorMin) so that sizeDelta is the size. Nothing for a sprite the atlas does not have.
     void SetNativeSize();
 
     float FillAmount() const { return fillAmount; }
