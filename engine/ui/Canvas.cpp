@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 
 #include <algorithm>
@@ -52,6 +53,8 @@ const std::vector<Canvas*>& Canvas::Enabled()
 void Canvas::OnEnable()
 {
     WorldState<EnabledCanvases>::Get().list.push_back(this);
+    // The first canvas of a world starts the pointer routing; worlds without one never pay for it.
+    EventSystem::EnsureRouting();
 }
 
 void Canvas::OnDisable()
