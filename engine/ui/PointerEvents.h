@@ -21,7 +21,7 @@
 // active and enabled, and an object whose destruction was requested gets no more calls. The routing
 // holds weak handles, so a handler may destroy its own object (or any other) mid-event.
 // The primary pointer is followed by its finger id from its press to its lift; other fingers are
-// ignored meanwhile. A press and lift within one frame is a press, a release and a click.
+// ignored meanwhile. A press and lift within one frame counts as a press followed by a release.
 // A cancelled touch (focus loss) releases without a click.
 
 #include "engine/core/Math.h"
@@ -137,8 +137,9 @@ public:
     static std::optional<PointerState> PrimaryPointer();
 
     // Routes this frame's pointer events; registered with the Pointer stage on first use of the
-    // interface (a Canvas waking does it). Tests may call it to run a frame's routing by hand.
-    // Allocates nothing once its buffers have grown.
+    // interface (a Canvas waking does it). Tests may call it to run a frame's routing by hand, once
+    // per frame of input (a second call would see the same moves again). Allocates nothing once its
+    // buffers have grown.
     static void Process();
     // Adds Process to this world's Pointer stage, once per world.
     static void EnsureRouting();
