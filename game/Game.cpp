@@ -27,10 +27,12 @@
 #include "Scripts/Game/SFX/SFXSettings.h"
 #include "Scripts/Game/SFX/SoundRecipe.h"
 #include "Scripts/Game/Visuals/LocationVisualSettings.h"
+#include "Scripts/Game/Visuals/UnitPortraits.h"
 #include "Scripts/Helpers/GameLaunchTable.h"
 #include "Scripts/Scenes/GameTemplates.h"
 #include "Scripts/Scenes/GameplaySceneSettings.h"
 #include "Scripts/Scenes/Scenes.h"
+#include "Scripts/UI/IconRecipe.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
@@ -68,6 +70,7 @@ void Game::RegisterContent()
                        engine::Assets::RegisterType<AudioMixer>();
                        engine::Assets::RegisterType<SFXSettings>();
                        engine::Assets::RegisterType<SoundRecipe>();
+                       engine::Assets::RegisterType<IconRecipe>();
                        engine::Assets::RegisterType<UnitBaseSettings>();
                        engine::Assets::RegisterType<ZombieSettings>();
                        engine::Assets::RegisterType<EnemySpawnerSettings>();
@@ -76,6 +79,7 @@ void Game::RegisterContent()
                        engine::Assets::RegisterType<engine::RenderPalette>();
                        engine::Assets::RegisterType<engine::PostProcessProfile>();
                    });
+    UnitPortraits::Register();
     Scenes::Register();
     GameTemplates::Register();
     RoadTileTemplates::Register();

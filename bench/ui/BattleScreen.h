@@ -2,7 +2,8 @@
 // A canvas shaped like the battle screen with the upgrade drawer open, built from the engine's
 // interface pieces alone: the HUD bar (coins, level, progress), a strip of eight unit buttons (each a
 // rounded background, two health bars, two portraits, an ability button with its radial gauge and
-// labels) and six upgrade rows in a clipped column (label, level, price, buy and max buttons).
+// labels) and six upgrade rows in a clipped column (label, level, price, buy and max buttons). The
+// sprites are the game's own icons and portraits: the world needs the game's content registered.
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -69,16 +70,18 @@ inline void Stretch(engine::RectTransform& rect, engine::Vector2 anchorMin, engi
 
 inline engine::Image* UnitButton(engine::Transform& strip, int index)
 {
+    static const char* const units[] = {"0_Rifle",     "1_Rocketeer", "2_Sniper",  "3_Uzi",
+                                        "4_Lazer Gun", "5_Bomber",    "6_Minigun", "7_Shotgun"};
     engine::Image* button = UiImage("Unit Button", strip, {240.0f, 330.0f}, {0.25f, 0.3f, 0.4f, 1.0f},
                                     engine::ImageType::Rounded);
     engine::Transform& t = button->GetTransform();
     engine::Image* portraitBack =
         UiImage("Portrait", t, {150.0f, 150.0f}, {1, 1, 1, 1}, engine::ImageType::Sprite);
-    portraitBack->sprite = "Portrait " + std::to_string(index);
+    portraitBack->sprite = std::string("Portrait ") + units[index] + " Dead";
     portraitBack->GetGameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, 60.0f};
     engine::Image* portrait =
         UiImage("Portrait Frame", t, {170.0f, 170.0f}, {1, 1, 1, 1}, engine::ImageType::Sprite);
-    portrait->sprite = "frame";
+    portrait->sprite = std::string("Portrait ") + units[index];
     portrait->preserveAspect = true;
     portrait->GetGameObject().GetComponent<engine::RectTransform>()->anchoredPosition = {0.0f, 60.0f};
     for (int bar = 0; bar < 2; ++bar)
@@ -110,7 +113,7 @@ inline engine::Image* UnitButton(engine::Transform& strip, int index)
     gauge->SetFillAmount(0.1f + 0.1f * static_cast<float>(index));
     engine::Image* icon = UiImage("Ability Icon", ability->GetTransform(), {70.0f, 70.0f}, {1, 1, 1, 1},
                                   engine::ImageType::Sprite);
-    icon->sprite = "bolt";
+    icon->sprite = "Bolt";
     UiLabel("Name", t, {220.0f, 44.0f}, "Rifleman " + std::to_string(index + 1), 36.0f)
         ->GetGameObject()
         .GetComponent<engine::RectTransform>()
@@ -125,6 +128,8 @@ inline engine::Image* UnitButton(engine::Transform& strip, int index)
 inline void UpgradeRow(engine::Transform& column, int index)
 {
     static const char* const names[] = {"Health", "Damage", "Fire Rate", "Reload", "Accuracy", "Ability"};
+    static const char* const icons[] = {"Stat Health",      "Stat Weapon Damage", "Stat Fire Rate",
+                                        "Stat Reload Time", "Stat Accuracy",      "Stat Ability"};
     engine::Image* row = UiImage("Upgrade Row " + std::to_string(index + 1), column, {1000.0f, 150.0f},
                                  {0.2f, 0.22f, 0.3f, 1.0f}, engine::ImageType::Rounded);
     auto* layout = row->GetGameObject().AddComponent<engine::HorizontalLayoutGroup>();
@@ -133,7 +138,7 @@ inline void UpgradeRow(engine::Transform& column, int index)
     layout->childAlignment = engine::TextAnchor::MiddleLeft;
     engine::Transform& t = row->GetTransform();
     engine::Image* icon = UiImage("Icon", t, {110.0f, 110.0f}, {1, 1, 1, 1}, engine::ImageType::Sprite);
-    icon->sprite = names[index];
+    icon->sprite = icons[index];
     UiLabel("Label", t, {300.0f, 60.0f}, names[index], 48.0f)->alignment = engine::TextAnchor::MiddleLeft;
     UiLabel("Level", t, {120.0f, 60.0f}, "Lv " + std::to_string(index + 2), 44.0f);
     engine::Image* buy =

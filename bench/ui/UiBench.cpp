@@ -5,6 +5,8 @@
 // SDL_VIDEODRIVER=offscreen) a last case draws it too and reports the renderer's own count.
 #include "../support/AllocationCounter.h"
 #include "BattleScreen.h"
+#include "Game.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/World.h"
@@ -24,6 +26,8 @@ std::unique_ptr<engine::Window> window;
 bench_support::BattleScreen Setup(int width, int height)
 {
     engine::World::Reset();
+    engine::Assets::SetRoot(ROADSQUAD_ASSETS_DIR);
+    game::Game::RegisterContent();
     engine::Application::SetPresenting(true);
     engine::Screen::SetSize(width, height);
     bench_support::BattleScreen screen = bench_support::MakeBattleScreen();

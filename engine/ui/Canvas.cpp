@@ -6,6 +6,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/CanvasWalk.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDrawList.h"
 
@@ -67,6 +68,8 @@ void Canvas::OnEnable()
         World::AddFrameHook(FrameStage::Interface, &RunInterfaceStage);
         stage.hooked = true;
     }
+    // The first canvas of a world starts the pointer routing; worlds without one never pay for it.
+    EventSystem::EnsureRouting();
 }
 
 void Canvas::OnDisable()

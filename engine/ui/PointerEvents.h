@@ -13,9 +13,16 @@
 //   behind a button). When that is another object than the press's, the press is released at once
 //   and gives no click: scrolling from a button does not press it.
 // - Click follows a release over the same press handler without a drag that took over.
-// - Enter and exit follow the front-most target under a pressed pointer.
+// - Enter and exit follow the front-most target under a pressed pointer: every object from that
+//   target up to the root is entered, and left again when the pointer moves off it or lifts.
+// - Initialize-potential-drag goes, right after the press, to the object that would take a drag (a
+//   scroll view stops its glide when a finger lands on it).
 // Handlers are interfaces a Behaviour also derives from; they are called only while the behaviour is
-// active and enabled.
+// active and enabled, and an object whose destruction was requested gets no more calls. The routing
+// holds weak handles, so a handler may destroy its own object (or any other) mid-event.
+// The primary pointer is followed by its finger id from its press to its lift; other fingers are
+// ignored meanwhile. A press and lift within one frame counts as a press followed by a release.
+// A cancelled touch (focus loss) releases without a click.
 
 #include "engine/core/Math.h"
 #include "engine/ui/Canvas.h"
@@ -93,6 +100,13 @@ public:
     virtual void OnEndDrag(const PointerEventData& event) = 0;
 };
 
+class IInitializePotentialDragHandler
+{
+public:
+    virtual ~IInitializePotentialDragHandler() = default;
+    virtual void OnInitializePotentialDrag(const PointerEventData& event) = 0;
+};
+
 class IPointerEnterHandler
 {
 public:
@@ -123,8 +137,16 @@ public:
     static std::optional<PointerState> PrimaryPointer();
 
     // Routes this frame's pointer events; registered with the Pointer stage on first use of the
-    // interface (a Canvas waking does it). Tests may call it to run a frame's routing by hand.
+    // interface (a Canvas waking does it). Tests may call it to run a frame's routing by hand, once
+    // per frame of input (a second call would see the same moves again). Allocates nothing once its
+    // buffers have grown.
     static void Process();
+    // Adds Process to this world's Pointer stage, once per world.
+    static void EnsureRouting();
+
+    // What holds the primary pointer's press and drag now; none between presses (or once gone).
+    static GameObject* PressedObject();
+    static GameObject* DraggedObject();
 };
 
 } // namespace engine

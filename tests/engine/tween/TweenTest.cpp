@@ -435,6 +435,24 @@ TEST_F(TweenTest, a_tween_started_or_placed_already_cannot_join_a_sequence)
     EXPECT_FLOAT_EQ(first.Duration(), 0.0f);
 }
 
+TEST_F(TweenTest, a_delayed_call_on_real_time_fires_while_the_game_is_paused_and_a_scaled_one_waits)
+{
+    int real = 0;
+    int scaled = 0;
+    Tween::DelayedCall(0.5f, [&] { ++real; }).SetRealTime();
+    Tween::DelayedCall(0.5f, [&] { ++scaled; });
+    engine::Time::SetTimeScale(0.0f);
+    Seconds(0.4f);
+    EXPECT_EQ(real, 0);
+    Seconds(0.2f);
+    EXPECT_EQ(real, 1);
+    EXPECT_EQ(scaled, 0);
+    engine::Time::SetTimeScale(1.0f);
+    Seconds(0.6f);
+    EXPECT_EQ(real, 1);
+    EXPECT_EQ(scaled, 1);
+}
+
 TEST_F(TweenTest, a_real_time_tween_runs_while_the_game_is_paused)
 {
     float scaled = 0.0f;

@@ -3,7 +3,9 @@
 // reaches the vertices with the image's alpha.
 
 #include "UiFixture.h"
+#include "engine/ui/IconRecipe.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "support/CasePrinting.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +218,45 @@ TEST_F(ImageDrawTest, a_fully_transparent_image_or_a_sprite_the_atlas_lacks_draw
     std::vector<engine::UiRaycastHit> hits;
     canvas->Raycast({50.0f, 50.0f}, hits);
     EXPECT_EQ(hits.size(), 1u);
+}
+
+TEST_F(ImageDrawTest,
+       a_sprite_maps_its_atlas_frame_top_row_up_keeps_its_aspect_when_asked_and_takes_its_native_size)
+{
+    // A wide sprite, twice as wide as tall.
+    engine::IconRecipe recipe(100, 50, {2.0f, 1.0f});
+    engine::IconShape shape;
+    shape.kind = engine::IconShapeKind::Rect;
+    shape.points = {{0.0f, 0.0f}, {2.0f, 1.0f}};
+    recipe.Add(shape);
+    ASSERT_TRUE(engine::SpriteAtlas::Add("Wide", recipe));
+    const engine::SpriteFrame* frame = engine::SpriteAtlas::Find("Wide");
+    ASSERT_NE(frame, nullptr);
+
+    auto* image = Add<Image>("Icon", Root(), {100.0f, 100.0f, 200.0f, 200.0f});
+    image->type = ImageType::Sprite;
+    image->sprite = "Wide";
+    image->preserveAspect = true;
+    const auto& vertices = Build().Vertices();
+    ASSERT_EQ(vertices.size(), 4u);
+    // Fitted into the square and centred: 200 x 100 from y 150.
+    EXPECT_NEAR(CoveredArea(), 200.0f * 100.0f, 0.5f);
+    EXPECT_FLOAT_EQ(vertices[0].position.y, 150.0f);
+    EXPECT_EQ(vertices[0].mode, static_cast<float>(engine::UiVertexMode::Sprite));
+    // The lower-left corner shows the frame's bottom row, the upper-right its top row.
+    EXPECT_FLOAT_EQ(vertices[0].uv.x, frame->uvMin.x);
+    EXPECT_FLOAT_EQ(vertices[0].uv.y, frame->uvMax.y);
+    EXPECT_FLOAT_EQ(vertices[2].uv.x, frame->uvMax.x);
+    EXPECT_FLOAT_EQ(vertices[2].uv.y, frame->uvMin.y);
+
+    image->preserveAspect = false;
+    Build();
+    EXPECT_NEAR(CoveredArea(), 200.0f * 200.0f, 0.5f);
+
+    image->SetNativeSize();
+    const engine::Rect r = image->GetGameObject().GetComponent<engine::RectTransform>()->CanvasRect();
+    EXPECT_FLOAT_EQ(r.width, 100.0f);
+    EXPECT_FLOAT_EQ(r.height, 50.0f);
 }
 
 } // namespace

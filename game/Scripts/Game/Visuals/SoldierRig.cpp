@@ -27,27 +27,7 @@ using engine::Vector3;
 
 constexpr float TwoPi = 2.0f * engine::Mathf::PI;
 
-enum class Headwear
-{
-    Helmet,
-    Cap,
-    Beret,
-    Bandana,
-    Hood,
-};
-
-struct SoldierLook
-{
-    std::string_view skin;
-    Color uniform;
-    Color trousers;
-    Color vest;
-    Color headwear;
-    Color skinTone;
-    Headwear hat;
-    bool backpack;
-    float bulk; // widths multiplied by it
-};
+using Headwear = SoldierHeadwear;
 
 constexpr Color Boots{0.16f, 0.13f, 0.11f, 1.0f};
 constexpr Color Gloves{0.13f, 0.13f, 0.14f, 1.0f};
@@ -476,6 +456,11 @@ game::Weapon* SoldierRig::FindWeapon() const
 {
     // The weapon hangs somewhere below the model (its slot); the first one found is the soldier's.
     return GetGameObject().GetComponentInChildren<game::Weapon>(true);
+}
+
+const SoldierLook& SoldierRig::LookOf(std::string_view skin)
+{
+    return LookFor(skin);
 }
 
 bool SoldierRig::Build()

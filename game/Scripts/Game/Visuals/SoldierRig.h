@@ -16,10 +16,34 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game
 {
+
+enum class SoldierHeadwear
+{
+    Helmet,
+    Cap,
+    Beret,
+    Bandana,
+    Hood,
+};
+
+// The colours and kit of one skin; portraits draw from it too.
+struct SoldierLook
+{
+    std::string_view skin;
+    engine::Color uniform;
+    engine::Color trousers;
+    engine::Color vest;
+    engine::Color headwear;
+    engine::Color skinTone;
+    SoldierHeadwear hat;
+    bool backpack;
+    float bulk; // widths multiplied by it
+};
 
 class Unit;
 class Weapon;
@@ -43,6 +67,9 @@ public:
 
     // The skin's name ("Rifleman"): picks the look.
     std::string look;
+
+    // The look of a skin's name ("Rifleman"); the Rifleman's for a name that has none.
+    static const SoldierLook& LookOf(std::string_view skin);
 
     // The gun's visual copy; none without a weapon or before the build.
     engine::GameObject* WeaponVisual() const { return weaponVisual.Get(); }
