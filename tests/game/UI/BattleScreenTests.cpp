@@ -333,6 +333,39 @@ INSTANTIATE_TEST_SUITE_P(Ways, BattleScreenLeave,
                          [](const testing::TestParamInfo<LeaveCase>& param)
                          { return std::string(param.param.name); });
 
+struct GoingAwayCase
+{
+    const char* name;
+    bool quit;
+};
+
+class BattleScreenGoingAway : public BattleScreen, public testing::WithParamInterface<GoingAwayCase>
+{
+};
+
+TEST_P(BattleScreenGoingAway, TheAppGoingAwayWithCoinsInFlightPaysTheRestAndSavesIt)
+{
+    Build(1);
+    Earn(37);
+    Win();
+    reward->ClaimReward();
+    RunFrames(10);
+    ASSERT_EQ(Balance(), 37);
+
+    GetParam().quit ? engine::World::BroadcastQuit() : engine::World::BroadcastPause(true);
+
+    EXPECT_EQ(Balance(), 74);
+    EXPECT_EQ(game::SaveManager::Load<float>("TMP_CA", -1), 74);
+    RunFrames(FlightFrames);
+    EXPECT_EQ(Balance(), 74);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, BattleScreenGoingAway,
+                         testing::Values(GoingAwayCase{"ToTheBackground", false},
+                                         GoingAwayCase{"Quitting", true}),
+                         [](const testing::TestParamInfo<GoingAwayCase>& param)
+                         { return std::string(param.param.name); });
+
 // --- The reward label ------------------------------------------------------------------------------
 
 struct LabelCase

@@ -111,6 +111,20 @@ void Reward::OnDestroy()
     claimClick.Reset();
 }
 
+// An app sent to the background may be killed there without another word.
+void Reward::OnApplicationPause(bool paused)
+{
+    if (paused)
+    {
+        PayRest();
+    }
+}
+
+void Reward::OnApplicationQuit()
+{
+    PayRest();
+}
+
 void Reward::ClaimReward()
 {
     if (claimed)

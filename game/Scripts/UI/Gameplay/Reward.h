@@ -6,9 +6,9 @@
 // Paid exactly once: the earnings are taken (reset) when the claim is pressed, not when the screen
 // shows, so a win left without claiming is still there for the world map; the coins pay as a gift
 // (they are no new earnings); a second press pays nothing; leaving with coins in the air (the screen
-// hidden, the scene going, or PayAllInFlight before a scene load, which stops every tween) pays the
-// rest at once. With A = floor(rewardAmount), what the label shows, coin i of n pays
-// floor((i + 1)·A / n) − floor(i·A / n): whole coins that add up to A exactly.
+// hidden, the scene going, the app quitting or going to the background, or PayAllInFlight before a
+// scene load, which stops every tween) pays the rest at once. With A = floor(rewardAmount), what the label
+// shows, coin i of n pays floor((i + 1)·A / n) − floor(i·A / n): whole coins that add up to A exactly.
 //
 // Positions are screen pixels (UIScreenPoint). Templates are resource paths built with
 // engine::Templates; the coin's carries UITargetMovement. Without a coin template the coins pay at
@@ -82,6 +82,8 @@ protected:
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
 
 private:
     void HandleCoinArrived(int index, engine::ObjectRef<engine::GameObject> coin);
