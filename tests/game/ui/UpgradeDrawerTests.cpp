@@ -124,19 +124,21 @@ TEST_F(UpgradeDrawer, ADownwardDragOfTheOpenDrawerSnapsItClosedAndHidesEveryDark
     EXPECT_EQ(DarkenersShown(), 0);
 }
 
-TEST_F(UpgradeDrawer, ATapOnTheClosedStripOpensWithTheSelectedUnit)
+TEST_F(UpgradeDrawer, ATapOnTheClosedStripOpensWithTheSelectedUnitButNotOnceItIsOpen)
 {
     Drawer drawer = StartBattle();
     ToggleLog& heard = Listen();
-    Press({400, 50});
-    Release({400, 50});
-    EXPECT_TRUE(heard.heard.empty()) << "a tap is no drag: nothing moved";
     ASSERT_TRUE(drawer.stripButton->Click());
     EXPECT_TRUE(UIUpgradePanelToggler::IsOpen());
     RunSeconds(UIUpgradePanelToggler::AnimationTime + 0.05f);
     EXPECT_FLOAT_EQ(drawer.panel->anchoredPosition.y, Up);
     EXPECT_EQ(UIUpgradePanel::currentSelectedUnit(), SquadUnit(0));
     EXPECT_EQ(DarkenersShown(), 1);
+
+    const std::vector<bool> opened = heard.heard;
+    ASSERT_FALSE(opened.empty());
+    drawer.stripButton->Click();
+    EXPECT_EQ(heard.heard, opened) << "an open drawer ignores the strip's tap";
 }
 
 struct TapCase
