@@ -13,9 +13,18 @@
 // the built screen ("Win Screen/Claim Button"; "" is the root itself) and is set with
 // ScreenBuild::Reference once the whole tree exists, before any Awake of the screen runs.
 //
+// References are paths from the root of the screen asset that wrote them: inside a copy made through
+// "template", the copy's own references keep pointing into the copy, and a field the including node
+// writes over (a component of the copy's root with its fields put over the copy's, a child of the
+// same name merged into the copy's child, new components and children added) is a path from the
+// including screen's root.
+//
 // Every screen asset registers with engine::Templates under its resource path, so
 // Templates::Instantiate("Gameplay/UI/Unit Button") builds a copy. A malformed node or an unknown
 // component type is logged with the asset and field and left out; the rest of the screen is built.
+// A screen that includes itself through "template" (directly or through others) is refused at the
+// node that would repeat it. Each screen is read once per world; its expanded tree is kept, so later
+// copies are built without reading JSON again.
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
@@ -74,6 +83,10 @@ public:
     using ComponentReader =
         std::function<void(GameObject& object, const AssetReader& fields, ScreenBuild& build)>;
     static void RegisterComponent(std::string typeName, ComponentReader reader);
+    // Registers the readers of the engine's own widgets (Canvas, Image, Text, Button, ScrollRect) and
+    // the "UiScreen" asset type, once per process whoever calls it first (RegisterScreens and Build
+    // do; the game may call it at start-up so folder loads know the screen type). Thread-safe.
+    static void RegisterEngineReaders();
 
     // Layer names a node may use instead of numbers (process-wide).
     static void SetLayerNames(std::map<std::string, int, std::less<>> names);
