@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -208,6 +209,51 @@ TEST_F(ScreenTemplatesTest, RegisteredScreensAreTemplatesWhoseCopiesAreWiredInde
     EXPECT_EQ(Child(second, "Buy")->GetComponent<Wired>()->target.Get(), Child(second, "Label"));
     EXPECT_EQ(Child(first, "Buy")->GetComponent<Wired>()->seenInAwake, "Label+image");
     EXPECT_EQ(Child(second, "Buy")->GetComponent<Wired>()->seenInAwake, "(not awake)");
+}
+
+// Worlds on threads (the simulator's): each reads and builds the same screens for itself while the
+// readers registered for the process are shared.
+class ScreenWorlds : public ScreenTemplatesTest
+{
+};
+
+TEST_F(ScreenWorlds, EachThreadBuildsItsOwnCopiesWiredInsideItsOwnWorld)
+{
+    constexpr int Threads = 4;
+    std::vector<std::string> seen(Threads);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Threads; ++i)
+    {
+        threads.emplace_back(
+            [&seen, i]
+            {
+                engine::World::Reset();
+                testing_support::MemoryAssets own;
+                own.Write("UI/Row", RowScreen);
+                own.Write("UI/Panel", PanelScreen);
+                ScreenTemplates::RegisterScreens("UI");
+                for (int copy = 0; copy < 3; ++copy)
+                {
+                    GameObject* panel = engine::Templates::Instantiate("UI/Panel");
+                    const Wired* wired =
+                        panel ? Child(Child(panel, "Row 1"), "Buy")->GetComponent<Wired>() : nullptr;
+                    seen[static_cast<std::size_t>(i)] +=
+                        wired && wired->target.Get() == Child(panel, "Scroll") ? wired->seenInAwake : "wrong";
+                    seen[static_cast<std::size_t>(i)] += ";";
+                }
+                engine::World::Reset();
+            });
+    }
+    for (std::thread& thread : threads)
+    {
+        thread.join();
+    }
+    for (const std::string& copies : seen)
+    {
+        EXPECT_EQ(copies, "Scroll+image;Scroll+image;Scroll+image;");
+    }
+    // This thread's world never saw those screens.
+    EXPECT_FALSE(engine::Templates::IsRegistered("UI/Panel"));
 }
 
 struct BrokenNode
