@@ -8,6 +8,14 @@
 // of {"type": ..., fields...}), "children" (a list of nodes) and "template" (the resource path of
 // another screen whose root stands here; the node's own fields then override the copy's).
 //
+// The engine's own readers take the widgets' authored fields under their C++ names ("Canvas":
+// referenceResolution, matchWidthOrHeight; "Image": imageType, sprite, color, cornerRadius,
+// borderWidth, borderColor, preserveAspect, fillMethod, fillOrigin, fillClockwise, fillAmount,
+// raycastTarget; "Text": text, fontSize, alignment, color, outlineColor, outlineWidth, bestFit,
+// minSize, raycastTarget; "Button": interactable; "ScrollRect": content, viewport, horizontal,
+// vertical, inertia, decelerationRate). An image's own type is "imageType" because "type" names the
+// component. Shapes of vectors, colours and enumeration names: ScreenFields.h.
+//
 // Components are built by readers registered per type name. A reader reads its fields from the
 // component's JSON object; a field naming another object holds that object's path from the root of
 // the built screen ("Win Screen/Claim Button"; "" is the root itself) and is set with
