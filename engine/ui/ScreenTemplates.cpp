@@ -4,11 +4,13 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Carousel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenFields.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 
 #include <algorithm>
 #include <exception>
@@ -579,6 +581,10 @@ constexpr EnumName<TextAnchor> TextAnchorNames[] = {
     {"LowerLeft", TextAnchor::LowerLeft},       {"LowerCenter", TextAnchor::LowerCenter},
     {"LowerRight", TextAnchor::LowerRight}};
 
+constexpr EnumName<ScrollMovement> ScrollMovementNames[] = {{"Unrestricted", ScrollMovement::Unrestricted},
+                                                            {"Elastic", ScrollMovement::Elastic},
+                                                            {"Clamped", ScrollMovement::Clamped}};
+
 // A size that must stay above 0 to lay anything out.
 void ReadPositive(const AssetReader& fields, std::string_view field, float& out)
 {
@@ -660,9 +666,36 @@ void ReadText(GameObject& object, const AssetReader& fields, ScreenBuild&)
     ReadPositive(fields, "minSize", text->minSize);
 }
 
-void ReadButton(GameObject& object, const AssetReader& fields, ScreenBuild&)
+void ReadButton(GameObject& object, const AssetReader& fields, ScreenBuild& build)
 {
-    ReadField(fields, "interactable", object.AddComponent<Button>()->interactable);
+    Button* button = object.AddComponent<Button>();
+    ReadField(fields, "interactable", button->interactable);
+    build.ReferenceComponent(fields, "targetGraphic", button->targetGraphic);
+    ReadField(fields, "normalColor", button->normalColor);
+    ReadField(fields, "pressedColor", button->pressedColor);
+    ReadField(fields, "disabledColor", button->disabledColor);
+}
+
+void ReadToggle(GameObject& object, const AssetReader& fields, ScreenBuild& build)
+{
+    Toggle* toggle = object.AddComponent<Toggle>();
+    ReadField(fields, "interactable", toggle->interactable);
+    build.ReferenceComponent(fields, "graphic", toggle->graphic);
+    bool on = toggle->IsOn();
+    if (ReadField(fields, "isOn", on))
+    {
+        toggle->SetIsOnWithoutNotify(on);
+    }
+}
+
+void ReadCarousel(GameObject& object, const AssetReader& fields, ScreenBuild& build)
+{
+    Carousel* carousel = object.AddComponent<Carousel>();
+    build.ReferenceComponent(fields, "content", carousel->content);
+    build.ReferenceComponent(fields, "viewport", carousel->viewport);
+    ReadField(fields, "startingPage", carousel->startingPage);
+    ReadPositive(fields, "snapDuration", carousel->snapDuration);
+    ReadPositive(fields, "flickTime", carousel->flickTime);
 }
 
 void ReadScrollRect(GameObject& object, const AssetReader& fields, ScreenBuild& build)
@@ -672,6 +705,8 @@ void ReadScrollRect(GameObject& object, const AssetReader& fields, ScreenBuild& 
     build.ReferenceComponent(fields, "viewport", scroll->viewport);
     ReadField(fields, "horizontal", scroll->horizontal);
     ReadField(fields, "vertical", scroll->vertical);
+    ReadField(fields, "movementType", scroll->movementType, ScrollMovementNames);
+    ReadPositive(fields, "elasticity", scroll->elasticity);
     ReadField(fields, "inertia", scroll->inertia);
     float rate = scroll->decelerationRate;
     if (ReadField(fields, "decelerationRate", rate))
@@ -716,6 +751,8 @@ void ScreenTemplates::RegisterEngineReaders()
                        RegisterComponent("Text", &ReadText);
                        RegisterComponent("Button", &ReadButton);
                        RegisterComponent("ScrollRect", &ReadScrollRect);
+                       RegisterComponent("Toggle", &ReadToggle);
+                       RegisterComponent("Carousel", &ReadCarousel);
                    });
 }
 

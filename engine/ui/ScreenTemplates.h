@@ -12,9 +12,11 @@
 // referenceResolution, matchWidthOrHeight; "Image": imageType, sprite, color, cornerRadius,
 // borderWidth, borderColor, preserveAspect, fillMethod, fillOrigin, fillClockwise, fillAmount,
 // raycastTarget; "Text": text, fontSize, alignment, color, outlineColor, outlineWidth, bestFit,
-// minSize, raycastTarget; "Button": interactable; "ScrollRect": content, viewport, horizontal,
-// vertical, inertia, decelerationRate). An image's own type is "imageType" because "type" names the
-// component. Shapes of vectors, colours and enumeration names: ScreenFields.h.
+// minSize, raycastTarget; "Button": interactable, targetGraphic, normalColor, pressedColor,
+// disabledColor; "Toggle": interactable, graphic, isOn; "ScrollRect": content, viewport,
+// horizontal, vertical, movementType, elasticity, inertia, decelerationRate; "Carousel": content,
+// viewport, startingPage, snapDuration, flickTime). An image's own type is "imageType" because
+// "type" names the component. Shapes of vectors, colours and enumeration names: ScreenFields.h.
 //
 // Components are built by readers registered per type name. A reader reads its fields from the
 // component's JSON object; a field naming another object holds that object's path from the root of
@@ -91,7 +93,7 @@ public:
     using ComponentReader =
         std::function<void(GameObject& object, const AssetReader& fields, ScreenBuild& build)>;
     static void RegisterComponent(std::string typeName, ComponentReader reader);
-    // Registers the readers of the engine's own widgets (Canvas, Image, Text, Button, ScrollRect) and
+    // Registers the readers of the engine's own widgets (those listed above) and
     // the "UiScreen" asset type, once per process whoever calls it first (RegisterScreens and Build
     // do; the game may call it at start-up so folder loads know the screen type). Thread-safe.
     static void RegisterEngineReaders();

@@ -7,12 +7,14 @@
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Carousel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenFields.h"
 #include "engine/ui/ScreenTemplates.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
 #include "support/MemoryAssets.h"
 #include "support/WorldFixture.h"
 
@@ -96,7 +98,7 @@ constexpr const char* RowScreen = R"({"type": "UiScreen", "root": {
         {"name": "Label", "components": [{"type": "Text", "text": "Row", "fontSize": 30,
                                           "alignment": "UpperLeft"}]},
         {"name": "Buy", "scale": 0.5, "components": [
-            {"type": "Button"},
+            {"type": "Button", "targetGraphic": "Gauge", "pressedColor": "#808080"},
             {"type": "Wired", "target": "Label", "image": ""}]},
         {"name": "Gauge", "components": [{"type": "Image", "fillMethod": "Radial360", "fillAmount": 0.25}]}
     ]}})";
@@ -114,9 +116,13 @@ constexpr const char* PanelScreen = R"({"type": "UiScreen", "root": {
         {"template": "UI/Row", "name": "Row 2", "active": false},
         {"name": "Scroll", "components": [
             {"type": "ScrollRect", "content": "Scroll/Content", "horizontal": true, "vertical": false,
-             "decelerationRate": 0.5},
+             "decelerationRate": 0.5, "movementType": "Clamped"},
             {"type": "Wired", "target": "Row 1/Buy", "image": "Row 1"}],
-         "children": [{"name": "Content"}]}
+         "children": [{"name": "Content"}]},
+        {"name": "Sound", "components": [{"type": "Toggle", "graphic": "Sound/Check", "isOn": false}],
+         "children": [{"name": "Check", "components": [{"type": "Image"}]}]},
+        {"name": "Pages", "components": [{"type": "Carousel", "content": "Pages/Strip", "startingPage": 2}],
+         "children": [{"name": "Strip"}]}
     ]}})";
 
 TEST_F(ScreenTemplatesTest, ACopyTakesTheFieldsWrittenOverItAndEveryReferenceIsWiredBeforeAnythingWakes)
@@ -134,7 +140,7 @@ TEST_F(ScreenTemplatesTest, ACopyTakesTheFieldsWrittenOverItAndEveryReferenceIsW
     GameObject* row2 = Child(panel, "Row 2");
     GameObject* scroll = Child(panel, "Scroll");
     ASSERT_TRUE(row1 && row2 && scroll);
-    ASSERT_EQ(panel->transform.Children().size(), 3u);
+    ASSERT_EQ(panel->transform.Children().size(), 5u);
 
     // The copy keeps its own fields where the including node is silent.
     EXPECT_EQ(row1->layer, 14);
@@ -183,6 +189,19 @@ TEST_F(ScreenTemplatesTest, ACopyTakesTheFieldsWrittenOverItAndEveryReferenceIsW
     EXPECT_TRUE(scrollRect->horizontal);
     EXPECT_FALSE(scrollRect->vertical);
     EXPECT_FLOAT_EQ(scrollRect->decelerationRate, 0.5f);
+    EXPECT_EQ(scrollRect->movementType, engine::ScrollMovement::Clamped);
+    const auto* buyButton = Child(row1, "Buy")->GetComponent<engine::Button>();
+    EXPECT_EQ(buyButton->targetGraphic.Get(), gauge);
+    EXPECT_FLOAT_EQ(buyButton->pressedColor.r, 128.0f / 255.0f);
+    const auto* toggle = Child(panel, "Sound")->GetComponent<engine::Toggle>();
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->IsOn());
+    EXPECT_EQ(toggle->graphic.Get(), Child(Child(panel, "Sound"), "Check")->GetComponent<engine::Image>());
+    const auto* carousel = Child(panel, "Pages")->GetComponent<engine::Carousel>();
+    ASSERT_NE(carousel, nullptr);
+    EXPECT_EQ(carousel->content.Get(),
+              Child(Child(panel, "Pages"), "Strip")->GetComponent<engine::RectTransform>());
+    EXPECT_EQ(carousel->startingPage, 2);
 
     // Awake saw them; the inactive copy has not woken.
     EXPECT_EQ(buy1->seenInAwake, "Scroll+image");
