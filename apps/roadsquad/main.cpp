@@ -3,6 +3,7 @@
 
 #include "AppOptions.h"
 #include "Game.h"
+#include "InterfaceTargets.h"
 #include "LevelStart.h"
 #include "Presentation.h"
 #include "Script.h"
@@ -164,7 +165,7 @@ int main(int argc, char** argv)
     {
         roadsquad::ScriptRunSettings settings;
         settings.beginsInputFrames = window == nullptr;
-        roadsquad::ScriptRunner::Start(std::move(script), std::make_shared<roadsquad::ScriptTargets>(),
+        roadsquad::ScriptRunner::Start(std::move(script), std::make_shared<roadsquad::InterfaceTargets>(),
                                        std::move(settings));
     }
 

@@ -434,6 +434,25 @@ AssetData AssetReader::Keep() const
     return data;
 }
 
+AssetData AssetReader::Overlaid(const AssetReader& over) const
+{
+    const Json& base = JsonOf(node);
+    const Json& top = JsonOf(over.node);
+    AssetData data;
+    if (!base.is_object() || !top.is_object())
+    {
+        data.document = std::make_shared<const Json>(top);
+        return data;
+    }
+    Json merged = base;
+    for (auto field = top.begin(); field != top.end(); ++field)
+    {
+        merged[field.key()] = field.value();
+    }
+    data.document = std::make_shared<const Json>(std::move(merged));
+    return data;
+}
+
 void AssetReader::RequirePositive(std::string_view field, float& value, float fallback) const
 {
     if (!(value > 0.0f))

@@ -120,6 +120,9 @@ public:
 
     // A copy of this value that lives on its own.
     AssetData Keep() const;
+    // A copy of this object with each field of the object `over` put in place of its own (a nested
+    // object is replaced whole, not merged); a copy of `over` when either is no object.
+    AssetData Overlaid(const AssetReader& over) const;
 
     // Keeps `value` when it is above 0; otherwise reports the field and puts `fallback` in its place.
     void RequirePositive(std::string_view field, float& value, float fallback) const;

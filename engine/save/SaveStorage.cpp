@@ -43,4 +43,17 @@ void SaveStorage::Flush()
     State().store->Flush();
 }
 
+SaveGroup::SaveGroup() : store(&SaveStorage::Current())
+{
+    store->BeginGroup();
+}
+
+SaveGroup::~SaveGroup()
+{
+    if (store == &SaveStorage::Current())
+    {
+        store->EndGroup();
+    }
+}
+
 } // namespace engine

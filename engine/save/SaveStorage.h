@@ -18,4 +18,19 @@ public:
     static void Flush();
 };
 
+// Groups the writes into the current store made while it lives (SaveStore::BeginGroup). Keep it on
+// the stack around one change that must be saved whole.
+class SaveGroup
+{
+public:
+    SaveGroup();
+    ~SaveGroup();
+    SaveGroup(const SaveGroup&) = delete;
+    SaveGroup& operator=(const SaveGroup&) = delete;
+
+private:
+    // The store the group was opened on, so a store replaced meanwhile is not closed a group it never had.
+    SaveStore* store;
+};
+
 } // namespace engine

@@ -6,6 +6,11 @@
 // once; Load and Exists wait until every request issued before them has been applied (and, for a
 // durable backend, committed), so a value a Load has seen survives a crash of the process.
 //
+// Groups: the writes issued between BeginGroup and the matching EndGroup are committed together, so
+// a crash keeps all of them or none (a purchase's price and its level). Groups nest; the outermost one
+// decides. A Load, Exists or Flush inside a group first issues the writes held so far, so the order
+// stays as issued (the group is then committed in two parts).
+//
 // Called from one thread (the game's main thread); backends may work on a thread of their own.
 
 #include <cstdint>
@@ -36,6 +41,10 @@ public:
     virtual void DeleteAll() = 0;
     // Waits until every request issued so far is applied and durable.
     virtual void Flush() = 0;
+
+    // A store that applies every request at once (memory) has nothing to group.
+    virtual void BeginGroup() {}
+    virtual void EndGroup() {}
 };
 
 // Volatile store for tests and the simulator: nothing touches the disk.

@@ -20,6 +20,8 @@ namespace
 // The writer takes everything queued at once and wraps the writes in one transaction, so a burst of
 // saves costs one commit. A Load, Exists or Flush first commits the writes before it, then is answered:
 // whatever its caller sees is already in the file, and the caller waits for that on the answer.
+// The writes of an open group wait on the caller's side and join the queue together when it closes:
+// the writer then takes them in one batch, and so in one transaction.
 class SqliteSaveStore final : public SaveStore
 {
 public:
@@ -33,6 +35,8 @@ public:
     {
         {
             std::lock_guard lock(mutex);
+            // A group still open when the store closes is written all the same.
+            ReleaseHeld();
             stopping = true;
         }
         workAvailable.notify_one();
@@ -71,6 +75,21 @@ public:
         IssueAndWait(Request{RequestKind::Flush, {}, {}, &answer});
     }
 
+    void BeginGroup() override { ++groupDepth; }
+
+    void EndGroup() override
+    {
+        if (groupDepth == 0 || --groupDepth > 0 || held.empty())
+        {
+            return;
+        }
+        {
+            std::lock_guard lock(mutex);
+            ReleaseHeld();
+        }
+        workAvailable.notify_one();
+    }
+
 private:
     enum class RequestKind
     {
@@ -101,6 +120,11 @@ private:
 
     void Issue(Request request)
     {
+        if (groupDepth > 0)
+        {
+            held.push_back(std::move(request));
+            return;
+        }
         {
             std::lock_guard lock(mutex);
             pending.push_back(std::move(request));
@@ -112,9 +136,20 @@ private:
     {
         const Answer* answer = request.answer;
         std::unique_lock lock(mutex);
+        ReleaseHeld();
         pending.push_back(std::move(request));
         workAvailable.notify_one();
         answered.wait(lock, [answer] { return answer->ready; });
+    }
+
+    // Moves the writes of the open group into the queue, in order. Called with the mutex held.
+    void ReleaseHeld()
+    {
+        for (Request& request : held)
+        {
+            pending.push_back(std::move(request));
+        }
+        held.clear();
     }
 
     void RunWriter()
@@ -241,6 +276,10 @@ private:
     // Guarded by mutex.
     std::vector<Request> pending;
     bool stopping = false;
+
+    // The caller's thread only: how deep the open groups nest and the writes they hold back.
+    int groupDepth = 0;
+    std::vector<Request> held;
 
     // Last, so that it starts once everything above is built.
     std::thread writer;

@@ -8,14 +8,33 @@
 // of {"type": ..., fields...}), "children" (a list of nodes) and "template" (the resource path of
 // another screen whose root stands here; the node's own fields then override the copy's).
 //
+// The engine's own readers take the widgets' authored fields under their C++ names ("Canvas":
+// referenceResolution, matchWidthOrHeight; "Image": imageType, sprite, color, cornerRadius,
+// borderWidth, borderColor, preserveAspect, fillMethod, fillOrigin, fillClockwise, fillAmount,
+// raycastTarget; "Text": text, fontSize, alignment, color, outlineColor, outlineWidth, bestFit,
+// minSize, raycastTarget; "Button": interactable, targetGraphic, normalColor, pressedColor,
+// disabledColor; "Toggle": interactable, graphic, isOn; "ScrollRect": content, viewport,
+// horizontal, vertical, movementType, elasticity, inertia, decelerationRate; "Carousel": content,
+// viewport, startingPage, snapDuration, flickTime). An image's own type is "imageType" because
+// "type" names the component. Shapes of vectors, colours and enumeration names: ScreenFields.h.
+//
 // Components are built by readers registered per type name. A reader reads its fields from the
 // component's JSON object; a field naming another object holds that object's path from the root of
 // the built screen ("Win Screen/Claim Button"; "" is the root itself) and is set with
 // ScreenBuild::Reference once the whole tree exists, before any Awake of the screen runs.
 //
+// References are paths from the root of the screen asset that wrote them: inside a copy made through
+// "template", the copy's own references keep pointing into the copy, and a field the including node
+// writes over (a component of the copy's root with its fields put over the copy's, a child of the
+// same name merged into the copy's child, new components and children added) is a path from the
+// including screen's root.
+//
 // Every screen asset registers with engine::Templates under its resource path, so
 // Templates::Instantiate("Gameplay/UI/Unit Button") builds a copy. A malformed node or an unknown
 // component type is logged with the asset and field and left out; the rest of the screen is built.
+// A screen that includes itself through "template" (directly or through others) is refused at the
+// node that would repeat it. Each screen is read once per world; its expanded tree is kept, so later
+// copies are built without reading JSON again.
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
@@ -74,6 +93,10 @@ public:
     using ComponentReader =
         std::function<void(GameObject& object, const AssetReader& fields, ScreenBuild& build)>;
     static void RegisterComponent(std::string typeName, ComponentReader reader);
+    // Registers the readers of the engine's own widgets (those listed above) and
+    // the "UiScreen" asset type, once per process whoever calls it first (RegisterScreens and Build
+    // do; the game may call it at start-up so folder loads know the screen type). Thread-safe.
+    static void RegisterEngineReaders();
 
     // Layer names a node may use instead of numbers (process-wide).
     static void SetLayerNames(std::map<std::string, int, std::less<>> names);

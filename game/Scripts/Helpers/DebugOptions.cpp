@@ -30,8 +30,7 @@ int& DebugOptions::MoneyAmount()
 
 void DebugOptions::AddMoney()
 {
-    GameCurrencyManager::SetCurrencyAmount(GameCurrencyManager::CurrencyAmount() +
-                                           static_cast<float>(MoneyAmount()));
+    GameCurrencyManager::AddCurrency(static_cast<float>(MoneyAmount()), CurrencyGain::Gift);
 }
 
 void DebugOptions::CompleteLevel()

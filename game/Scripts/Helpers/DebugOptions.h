@@ -10,7 +10,8 @@ class DebugOptions
 public:
     // Added to the currency by AddMoney.
     static int& MoneyAmount();
-    // Adds MoneyAmount to the currency through its setter (multiplier, earnings and listeners apply).
+    // Adds MoneyAmount to the currency as a gift: listeners hear it, but it meets no multiplier and is
+    // no battle earning (the end reward would pay it again).
     static void AddMoney();
     // Publishes "the gates were reached by a zombie" and then "the end of the level was reached",
     // only while the "Gameplay" scene is active.

@@ -246,6 +246,62 @@ TEST(SqliteSaveStoreTest, GivesNoStoreAndSaysWhyWhenNoFileCanBeCreated)
     EXPECT_EQ(ReadBytes(blocker), "in the way");
 }
 
+// Keys in the file as another connection reads it (the store's own answers would wait for it).
+std::set<std::string> KeysInFile(const std::string& path)
+{
+    std::set<std::string> keys;
+    sqlite3* connection = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.c_str(), &connection, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_exec(
+        connection, "SELECT key FROM kv",
+        [](void* found, int, char** values, char**)
+        {
+            static_cast<std::set<std::string>*>(found)->insert(values[0]);
+            return 0;
+        },
+        &keys, nullptr);
+    sqlite3_close(connection);
+    return keys;
+}
+
+TEST(SqliteSaveStoreTest, TheWritesOfAGroupReachTheFileOnlyTogetherWhenTheOutermostGroupCloses)
+{
+    TemporaryDirectory directory;
+    const std::string path = directory.File("save.db");
+    std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+    ASSERT_NE(store, nullptr);
+    store->Save("before", Int(1));
+    store->Flush();
+
+    store->BeginGroup();
+    store->Save("coins", Int(152));
+    store->BeginGroup();
+    store->Save("level", Int(3));
+    store->EndGroup();
+    // Long enough for a writer that took the saves one by one to have committed them.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(KeysInFile(path), (std::set<std::string>{"before"})) << "the inner group closed, not the group";
+
+    store->EndGroup();
+    store->Flush();
+    EXPECT_EQ(KeysInFile(path), (std::set<std::string>{"before", "coins", "level"}));
+}
+
+TEST(SqliteSaveStoreTest, AReadInsideAGroupSeesTheGroupsWritesAndALaterSaveStillWins)
+{
+    TemporaryDirectory directory;
+    std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(directory.File("save.db"));
+    ASSERT_NE(store, nullptr);
+    store->BeginGroup();
+    store->Save("coins", Int(152));
+    EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(152)));
+    store->Save("coins", Int(19));
+    store->Delete("level");
+    store->EndGroup();
+    EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(19)));
+    EXPECT_FALSE(store->Exists("level"));
+}
+
 TEST(SqliteSaveStoreTest, AWriteTheDatabaseRejectsLosesOnlyThatWrite)
 {
     TemporaryDirectory directory;

@@ -1,12 +1,18 @@
-// Scripted runs: the reader turns text into actions or one problem with its line, and the runner
-// feeds those actions into Input frame by frame as one finger and the back key.
+// Scripted runs: the reader turns text into actions or one problem with its line, the runner feeds
+// those actions into Input frame by frame as one finger and the back key, and the interface's view
+// lists what a player sees, where.
 
+#include "InterfaceTargets.h"
 #include "Script.h"
 #include "ScriptRunner.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScreenTemplates.h"
+#include "support/MemoryAssets.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -117,14 +123,15 @@ protected:
     void SetUp() override { engine::World::Reset(); }
     void TearDown() override { engine::World::Reset(); }
 
-    void Start(const char* text)
+    // Plays `text` with the test's own elements, or with those of `from`.
+    void Start(const char* text, std::shared_ptr<const roadsquad::ScriptTargets> from = nullptr)
     {
         roadsquad::ScriptReadResult read = roadsquad::ReadScript(text);
         ASSERT_TRUE(read.Ok()) << read.error;
         roadsquad::ScriptRunSettings settings;
         settings.beginsInputFrames = true;
         settings.output = [this](const std::string& line) { dumped.push_back(line); };
-        roadsquad::ScriptRunner::Start(std::move(read.actions), targets, std::move(settings));
+        roadsquad::ScriptRunner::Start(std::move(read.actions), from ? from : targets, std::move(settings));
     }
     static void Frame() { engine::World::Frame(0.1f); }
     static void ExpectTouch(engine::TouchPhase phase, float x, float y)
@@ -237,6 +244,105 @@ TEST_F(ScriptRunnerTest, ADumpIsOneJsonLineWithTheTimeSceneAndElementsInDrawOrde
     // Without an interface there is nothing to list.
     EXPECT_EQ(roadsquad::ScriptDumpLine(1.0, "Boot", roadsquad::ScriptTargets{}.VisibleElements()),
               R"({"time":1.0,"scene":"Boot","ui":[]})");
+}
+
+// Two screens on a 540x960 screen (half the 1080x1920 reference): a menu, and a popup whose canvas
+// wakes after it and so is drawn in front.
+class InterfaceTargetsTest : public ScriptRunnerTest
+{
+protected:
+    testing_support::MemoryAssets assets;
+    std::shared_ptr<roadsquad::InterfaceTargets> view = std::make_shared<roadsquad::InterfaceTargets>();
+
+    void SetUp() override
+    {
+        ScriptRunnerTest::SetUp();
+        engine::Screen::SetSize(540, 960);
+        assets.Write("UI/Menu", R"({"type": "UiScreen", "root": {"name": "Menu Canvas",
+            "components": [{"type": "Canvas"}],
+            "children": [
+                {"name": "Back", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                 "components": [{"type": "Image", "color": "#102030"}]},
+                {"name": "Play", "rect": {"sizeDelta": [400, 200]},
+                 "components": [{"type": "Image"}, {"type": "Button"}],
+                 "children": [{"name": "Label", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                               "components": [{"type": "Text", "text": "Play now"}]}]},
+                {"name": "Bar", "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                                         "anchoredPosition": [20, -40], "sizeDelta": [300, 40]},
+                 "components": [{"type": "Image", "fillMethod": "Horizontal", "fillAmount": 0.5}]},
+                {"name": "Hidden", "active": false, "components": [{"type": "Image"}],
+                 "children": [{"name": "Under"}]},
+                {"name": "Ghost", "components": [{"type": "Image", "color": [1, 1, 1, 0]}]},
+                {"name": "Away", "rect": {"anchoredPosition": [5000, 0]}, "components": [{"type": "Image"}]},
+                {"name": "Edge", "rect": {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "sizeDelta": [200, 200]}}
+            ]}})");
+        assets.Write("UI/Popup", R"({"type": "UiScreen", "root": {"name": "Popup Canvas",
+            "components": [{"type": "Canvas"}],
+            "children": [{"name": "Dialog", "rect": {"anchoredPosition": [0, -400], "sizeDelta": [600, 300]},
+                          "components": [{"type": "Image"}],
+                          "children": [{"name": "Play", "components": [{"type": "Button", "interactable": false}]}]}]}})");
+        ASSERT_NE(engine::ScreenTemplates::Build("UI/Menu"), nullptr);
+        ASSERT_NE(engine::ScreenTemplates::Build("UI/Popup"), nullptr);
+    }
+
+    static void ExpectRect(const roadsquad::ScriptElement& element, float x, float y, float width,
+                           float height)
+    {
+        EXPECT_NEAR(element.x, x, 1e-3f) << element.path;
+        EXPECT_NEAR(element.y, y, 1e-3f) << element.path;
+        EXPECT_NEAR(element.width, width, 1e-3f) << element.path;
+        EXPECT_NEAR(element.height, height, 1e-3f) << element.path;
+    }
+};
+
+TEST_F(InterfaceTargetsTest, ListsTheSeenElementsInDrawOrderWithTheirScreenRectanglesFromTheTopLeft)
+{
+    const std::vector<roadsquad::ScriptElement> elements = view->VisibleElements();
+
+    std::vector<std::string> paths;
+    for (const roadsquad::ScriptElement& element : elements)
+    {
+        paths.push_back(element.path);
+    }
+    // Hidden (and what lies under it), the transparent ghost and the element far off screen are left out.
+    ASSERT_EQ(paths, (std::vector<std::string>{
+                         "Menu Canvas/Back", "Menu Canvas/Play", "Menu Canvas/Play/Label", "Menu Canvas/Bar",
+                         "Menu Canvas/Edge", "Popup Canvas/Dialog", "Popup Canvas/Dialog/Play"}));
+    ExpectRect(elements[0], 0, 0, 540, 960);
+    ExpectRect(elements[1], 170, 430, 200, 100);
+    ExpectRect(elements[3], 10, 20, 150, 20);
+    ExpectRect(elements[4], 490, 430, 100, 100); // partly on screen, given whole
+    ExpectRect(elements[5], 120, 605, 300, 150);
+    ExpectRect(elements[6], 245, 655, 50, 50);
+    EXPECT_EQ(elements[1].name, "Play");
+    EXPECT_EQ(elements[1].interactable, true);
+    EXPECT_FALSE(elements[1].text);
+    EXPECT_EQ(elements[2].text, "Play now");
+    EXPECT_FALSE(elements[2].interactable);
+    EXPECT_EQ(elements[3].fill, 0.5f);
+    EXPECT_FALSE(elements[0].fill); // an image without a fill method has none
+    EXPECT_EQ(elements[6].interactable, false);
+
+    // A canvas that is switched off shows nothing.
+    engine::Canvas::Enabled().back()->SetEnabled(false);
+    EXPECT_EQ(view->VisibleElements().size(), 5u);
+}
+
+TEST_F(InterfaceTargetsTest, ANamedTapPressesTheFrontMostMatchByNameTextOrPath)
+{
+    Start("0 tap Play\n0 tap \"Menu Canvas/Play\"\n0 tap \"Play now\"\n0 tap Ghost", view);
+    Frame();
+    ExpectTouch(engine::TouchPhase::Began, 270.0f, 280.0f);
+    Frame();
+    Frame();
+    ExpectTouch(engine::TouchPhase::Began, 270.0f, 480.0f);
+    Frame();
+    Frame();
+    ExpectTouch(engine::TouchPhase::Began, 270.0f, 480.0f);
+    Frame();
+    Frame();
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+    EXPECT_EQ(engine::Application::ExitCode(), roadsquad::ScriptNotFoundExitCode);
 }
 
 } // namespace

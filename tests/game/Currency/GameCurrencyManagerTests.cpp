@@ -148,21 +148,65 @@ TEST_F(Currency, ABrokenSavedAmountStartsFromZeroWithAnError)
     }
 }
 
-TEST_F(Currency, TheAmountIsSavedOnlyWhenTheAppGoesOffline)
+TEST_F(Currency, EveryChangeIsSavedAtOnceAndGoingOfflineSavesAgain)
 {
     LaunchWith(0);
     SaveManager::Delete(AmountKey);
 
     GameCurrencyManager::SetCurrencyAmount(12.5f);
-    EXPECT_FALSE(SaveManager::Exists(AmountKey));
+    EXPECT_EQ(SaveManager::Load<float>(AmountKey, -1), 12.5f);
+    GameCurrencyManager::AddCurrency(3, game::CurrencyGain::Gift);
+    EXPECT_EQ(SaveManager::Load<float>(AmountKey, -1), 15.5f);
+
+    SaveManager::Delete(AmountKey);
+    GameCurrencyManager::SetCurrencyAmount(15.5f);
+    EXPECT_FALSE(SaveManager::Exists(AmountKey)) << "a set that changes nothing writes nothing";
 
     game::OfflineManager::GoOffline();
-    EXPECT_EQ(SaveManager::Load<float>(AmountKey, -1), 12.5f);
+    EXPECT_EQ(SaveManager::Load<float>(AmountKey, -1), 15.5f);
 }
 
-// --- Gains from play ---------------------------------------------------------------------------------
+// --- Gains from play and gifts -----------------------------------------------------------------------
 
-TEST_F(Currency, KillBountyAndDebugMoneyAreGainsThroughTheSetter)
+struct AddCase
+{
+    const char* name;
+    float start;
+    float amount;
+    game::CurrencyGain gain;
+    float held; // the amount with its fraction, as the next whole gain sees it
+    float session;
+};
+
+class CurrencyAdd : public Currency, public testing::WithParamInterface<AddCase>
+{
+};
+
+TEST_P(CurrencyAdd, AddsToTheHeldAmountAndCountsOnlyEarnings)
+{
+    const AddCase& c = GetParam();
+    LaunchWith(c.start);
+    GameCurrencyManager::SetCurrencyMultiplier(2);
+
+    GameCurrencyManager::AddCurrency(c.amount, c.gain);
+    // A whole gift after it shows whether the fraction was kept.
+    GameCurrencyManager::AddCurrency(1, game::CurrencyGain::Gift);
+
+    EXPECT_FLOAT_EQ(GameCurrencyManager::CurrencyAmount(), std::trunc(c.held + 1));
+    EXPECT_FLOAT_EQ(log.changes.back().first, c.held + 1);
+    EXPECT_FLOAT_EQ(GameCurrencyManager::SessionCurrencyAmount(), c.session);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gains, CurrencyAdd,
+    testing::Values(AddCase{"EarningMeetsTheMultiplierAndCounts", 10.5f, 4, game::CurrencyGain::Earning,
+                            18.5f, 8},
+                    AddCase{"GiftIsPaidAsItIsAndCountsNothing", 10.5f, 4, game::CurrencyGain::Gift, 14.5f, 0},
+                    AddCase{"FractionalGiftsAddUp", 152.5f, 0.25f, game::CurrencyGain::Gift, 152.75f, 0},
+                    AddCase{"NegativeGiftSpendsDownToZero", 10.5f, -20, game::CurrencyGain::Gift, 0, 0}),
+    [](const testing::TestParamInfo<AddCase>& param) { return std::string(param.param.name); });
+
+TEST_F(Currency, KillBountyIsAnEarningAndDebugMoneyIsNot)
 {
     LaunchWith(100);
     GameCurrencyManager::SetCurrencyMultiplier(2);
@@ -173,8 +217,8 @@ TEST_F(Currency, KillBountyAndDebugMoneyAreGainsThroughTheSetter)
     zombie->HandleReward();
     game::DebugOptions::AddMoney();
 
-    EXPECT_FLOAT_EQ(GameCurrencyManager::CurrencyAmount(), 100 + 30 + 2000);
-    EXPECT_FLOAT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 30 + 2000);
+    EXPECT_FLOAT_EQ(GameCurrencyManager::CurrencyAmount(), 100 + 30 + 1000);
+    EXPECT_FLOAT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 30);
     EXPECT_EQ(log.changes.size(), 2u);
 }
 

@@ -75,6 +75,22 @@ float GameCurrencyManager::CurrencyAmount()
 
 void GameCurrencyManager::SetCurrencyAmount(float value)
 {
+    ApplyCurrencyAmount(value, CurrencyGain::Earning);
+}
+
+void GameCurrencyManager::AddCurrency(float amount, CurrencyGain gain)
+{
+    if (!std::isfinite(amount))
+    {
+        engine::Log::Error("currency", "refused to add {}; the amount stays {}", amount,
+                           State().currencyAmount);
+        return;
+    }
+    ApplyCurrencyAmount(State().currencyAmount + amount, gain);
+}
+
+void GameCurrencyManager::ApplyCurrencyAmount(float value, CurrencyGain gain)
+{
     CurrencyState& state = State();
     if (!std::isfinite(value))
     {
@@ -82,10 +98,11 @@ void GameCurrencyManager::SetCurrencyAmount(float value)
                            state.currencyAmount);
         return;
     }
+    const bool earning = gain == CurrencyGain::Earning;
     float target = std::max(value, 0.0f);
     float delta = target - state.currencyAmount;
     float next = target;
-    if (delta > 0.0f)
+    if (delta > 0.0f && earning)
     {
         delta *= state.currencyMultiplier;
         next = state.currencyAmount + delta;
@@ -96,13 +113,19 @@ void GameCurrencyManager::SetCurrencyAmount(float value)
                            state.currencyAmount);
         return;
     }
-    if (delta > 0.0f)
+    if (delta > 0.0f && earning)
     {
         state.sessionCurrencyAmount += delta;
     }
     // Without a multiplied gain the amount lands exactly on the value asked for (adding the delta
     // back could round it off by a bit).
+    const bool changed = next != state.currencyAmount;
     state.currencyAmount = next;
+    // Saved here, synchronously, so a purchase that groups its saves gets this one inside its group.
+    if (changed)
+    {
+        SaveCurrencyAmount();
+    }
     state.onGameCurrencyChange.Invoke(state.currencyAmount, delta);
 }
 

@@ -3,9 +3,10 @@
 // applies the gain multiplier, counts the battle's earnings, tells listeners about every change and
 // formats amounts for display with magnitude suffixes ("1.5K").
 //
-// Every gain and spending goes through SetCurrencyAmount: read CurrencyAmount, add or subtract, set
-// the result. The amount is written under "TMP_CA" only when the app goes offline (loses focus or is
-// paused); a process killed without that loses the changes since the last save.
+// Every gain and spending goes through SetCurrencyAmount (read CurrencyAmount, add or subtract, set
+// the result) or AddCurrency. The amount is queued for saving under "TMP_CA" inside every change that
+// moves it (the save writer batches a burst of kills into one transaction, and a purchase's group
+// takes the save with it) and again whenever the app goes offline (loses focus or is paused).
 
 #include "Corvel/Systems/CurrencySystem/CurrencyDisplaySettings.h"
 #include "Corvel/Systems/CurrencySystem/GameCurrencySettings.h"
@@ -16,6 +17,16 @@
 
 namespace game
 {
+
+// What a gain is. Earnings are what play brings in: they meet the multiplier and count into the
+// battle's earnings, which the end-of-battle reward pays out. A gift is paid as it is and counts into
+// nothing: the reward's own coins (their amount was counted when it was earned), the tutorial's gift
+// and the debug console's money, which would otherwise be paid a second time by the reward.
+enum class CurrencyGain
+{
+    Earning,
+    Gift,
+};
 
 class GameCurrencyManager
 {
@@ -30,6 +41,10 @@ public:
     // counted into SessionCurrencyAmount; listeners hear (new amount, applied change), also when the
     // change is 0. A value that is not finite is refused with a log error and nothing changes.
     static void SetCurrencyAmount(float value);
+    // Adds `amount` to the amount as it is held (its fraction kept), as an earning (the same as
+    // SetCurrencyAmount of the held amount plus `amount`) or as a gift (no multiplier, not counted).
+    // A negative amount spends; the amount still never goes below 0.
+    static void AddCurrency(float amount, CurrencyGain gain = CurrencyGain::Earning);
 
     static float CurrencyMultiplier();
     static void SetCurrencyMultiplier(float multiplier);
@@ -52,6 +67,7 @@ public:
     static const std::string& DisplayString();
 
 private:
+    static void ApplyCurrencyAmount(float value, CurrencyGain gain);
     static void SaveCurrencyAmount();
 };
 

@@ -5,7 +5,11 @@
 //
 // A key is read with the type it was written with; reading it as another type logs an error and
 // returns the caller's default rather than a reinterpretation of the stored bits.
+//
+// A change that spans several keys (a purchase: the currency and the upgrade level) is saved inside a
+// Group, whose saves the store commits together: a crash keeps both or neither.
 
+#include "engine/save/SaveStorage.h"
 #include "engine/save/SaveStore.h"
 
 #include <cstdint>
@@ -18,6 +22,9 @@ namespace game
 class SaveManager
 {
 public:
+    // While it lives, the saves made go into one commit (nested groups join the outermost one).
+    using Group = engine::SaveGroup;
+
     template <class T> static void Save(std::string_view identifier, T value)
     {
         static_assert(IsSaveType<T>, "saved values are bool, int, float or double");

@@ -80,6 +80,22 @@ float UpgradeSettings::PriceAt(int level) const
     return price;
 }
 
+float UpgradeSettings::CostAt(int level) const
+{
+    const float price = PriceAt(level);
+    return price == UnavailablePrice ? UnavailablePrice : std::ceil(price);
+}
+
+bool UpgradeSettings::IsAffordable(float coins) const
+{
+    if (IsMaxed() || isLocked)
+    {
+        return false;
+    }
+    const float cost = UpgradeCost();
+    return cost != UnavailablePrice && cost <= coins;
+}
+
 void UpgradeSettings::SetIsLocked(bool locked)
 {
     isLocked = locked;

@@ -70,6 +70,14 @@ public:
     float UpgradePrice() const { return PriceAt(currentLevel); }
     float PriceAt(int level) const;
 
+    // What buying the next level (or the one after `level`) takes from the player: spendable coins are
+    // whole, so a fractional price costs its whole-coin ceiling (132.25 costs 133). Shown, tested and
+    // taken by the upgrade screens alike; UnavailablePrice when the price cannot be read.
+    float UpgradeCost() const { return CostAt(currentLevel); }
+    float CostAt(int level) const;
+    // Not maxed, not locked and a cost of at most `coins` (whole coins, as CurrencyAmount gives them).
+    bool IsAffordable(float coins) const;
+
     bool IsMaxed() const { return maxLevel != 0 && currentLevel >= maxLevel - 1; }
     bool IsLocked() const { return isLocked; }
     // Saves the new value under the lock key.

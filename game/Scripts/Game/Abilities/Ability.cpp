@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/ui/Button.h"
 
 namespace game
 {
@@ -40,7 +41,31 @@ void Ability::SetData(Unit* value)
                                entry->path, entry->Ability());
         }
     }
+    if (engine::Image* icon = abilityIcon.Get(); icon && abilitySettings)
+    {
+        icon->sprite = abilitySettings->AbilityIcon();
+    }
+    BindClick();
     unitDeath = value->onDie().Add<&Ability::Deactivate>(this);
+}
+
+void Ability::BindClick()
+{
+    buttonClick.Reset();
+    engine::GameObject* button = abilityButton.Get();
+    if (engine::Button* click = button ? button->GetComponent<engine::Button>() : nullptr)
+    {
+        buttonClick = click->onClick.Add<&Ability::OnButtonClick>(this);
+    }
+}
+
+void Ability::SetFill(float value)
+{
+    fill = value;
+    if (engine::Image* gauge = abilityCooldownImage.Get())
+    {
+        gauge->SetFillAmount(value);
+    }
 }
 
 void Ability::OnButtonClick()
@@ -65,9 +90,22 @@ void Ability::Deactivate()
     countDown = {};
     deactivated = true;
     canUse = false;
-    fill = 1.0f;
+    SetFill(1.0f);
     DeactivateButton();
     unitDeath.Reset();
+    if (engine::GameObject* button = abilityButton.Get())
+    {
+        if (engine::Button* click = button->GetComponent<engine::Button>())
+        {
+            click->interactable = false;
+        }
+    }
+}
+
+void Ability::Awake()
+{
+    SetFill(0.0f);
+    BindClick();
 }
 
 void Ability::OnEnable()
@@ -83,6 +121,7 @@ void Ability::OnDestroy()
 {
     StopButtonAnimations();
     unitDeath.Reset();
+    buttonClick.Reset();
 }
 
 void Ability::StartCountDown()
@@ -94,9 +133,9 @@ void Ability::StartCountDown()
 engine::Routine Ability::CountDown()
 {
     canUse = false;
-    fill = 1.0f;
+    SetFill(1.0f);
     DeactivateButton();
-    fill = 1.0f;
+    SetFill(1.0f);
     co_await engine::WaitForSeconds{CooldownDelay};
 
     const float cooldown = abilitySettings ? abilitySettings->Cooldown() : 0.0f;
@@ -104,11 +143,11 @@ engine::Routine Ability::CountDown()
     while (true)
     {
         remaining -= engine::Time::DeltaTime();
-        fill = cooldown > 0.0f ? remaining / cooldown * 0.5f : 0.0f;
+        SetFill(cooldown > 0.0f ? remaining / cooldown * 0.5f : 0.0f);
         if (remaining <= 0.0f)
         {
             canUse = true;
-            fill = 0.0f;
+            SetFill(0.0f);
             ActivateButton();
             onReady.Invoke();
             co_return;

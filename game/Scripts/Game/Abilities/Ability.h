@@ -12,6 +12,10 @@
 //
 // The cooldown is entry 1 of the ability's upgrade record, read once per cooldown: an upgrade during
 // the countdown shortens the next one.
+//
+// On the HUD the gauge image mirrors Fill() at every change, the icon shows the ability's picture,
+// and a click of the engine::Button on abilityButton presses the ability; that button stops taking
+// clicks once the unit is dead.
 
 #include "Scripts/Game/Abilities/AbilitySettings.h"
 #include "engine/core/Component.h"
@@ -20,6 +24,7 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/Image.h"
 
 namespace game
 {
@@ -39,6 +44,9 @@ public:
     engine::ObjectRef<engine::GameObject> abilityButton;
     engine::ObjectRef<engine::GameObject> cooldownPos;
     engine::ObjectRef<engine::GameObject> readyPos;
+    // The ability's picture and the recharge gauge (fill 0 to 1, radial or vertical as authored).
+    engine::ObjectRef<engine::Image> abilityIcon;
+    engine::ObjectRef<engine::Image> abilityCooldownImage;
 
     // Raised when the ability becomes ready, and each time it fires (after its effect has acted).
     engine::Event<> onReady;
@@ -66,10 +74,14 @@ public:
     int UseCount() const { return useCount; }
 
 protected:
+    void Awake() override;
     void OnEnable() override;
     void OnDestroy() override;
 
 private:
+    // Binds OnButtonClick to the click of abilityButton's engine::Button (again, when wired late).
+    void BindClick();
+    void SetFill(float value);
     engine::Routine CountDown();
     void StartCountDown();
     void DeactivateButton();
@@ -81,6 +93,7 @@ private:
     engine::ObjectRef<Unit> unit;
     // The onDie of the unit this ability listens to.
     engine::Subscription unitDeath;
+    engine::Subscription buttonClick;
     bool canUse = true;
     float fill = 0.0f;
     bool firstActivation = true;
