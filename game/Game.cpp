@@ -33,6 +33,7 @@
 #include "Scripts/Scenes/GameplaySceneSettings.h"
 #include "Scripts/Scenes/Scenes.h"
 #include "Scripts/UI/IconRecipe.h"
+#include "Scripts/UI/ScreenReaders.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Scene.h"
 #include "engine/physics/Physics.h"
@@ -79,10 +80,12 @@ void Game::RegisterContent()
                        engine::Assets::RegisterType<engine::RenderPalette>();
                        engine::Assets::RegisterType<engine::PostProcessProfile>();
                    });
+    ScreenReaders::Register();
     UnitPortraits::Register();
     Scenes::Register();
     GameTemplates::Register();
     RoadTileTemplates::Register();
+    ScreenReaders::RegisterScreens();
 }
 
 void Game::Launch()

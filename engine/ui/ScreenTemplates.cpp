@@ -4,8 +4,12 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Carousel.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
+#include "engine/ui/RawImage.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenFields.h"
 #include "engine/ui/ScrollRect.h"
@@ -472,6 +476,33 @@ public:
             {std::string(fields.Path()), std::string(field), std::move(path), from, std::move(assign)});
     }
 
+    void ReferenceList(const AssetReader& fields, std::string_view field,
+                       std::function<void(std::size_t, GameObject*)> assign) override
+    {
+        const AssetKind kind = fields.KindOf(field);
+        if (kind == AssetKind::Missing)
+        {
+            return;
+        }
+        std::vector<std::string> paths;
+        if (kind != AssetKind::Array || !fields.Read(field, paths))
+        {
+            fields.Error(field, fmt::format("should hold a list of object paths (texts) but is {}",
+                                            fields.Field(field)->Dump()));
+            return;
+        }
+        const int scope = current ? current->ScopeOf(field) : 0;
+        GameObject* from =
+            scope < static_cast<int>(roots.size()) ? roots[static_cast<std::size_t>(scope)] : nullptr;
+        auto shared = std::make_shared<std::function<void(std::size_t, GameObject*)>>(std::move(assign));
+        for (std::size_t i = 0; i < paths.size(); ++i)
+        {
+            pending.push_back({std::string(fields.Path()), fmt::format("{}[{}]", field, i),
+                               std::move(paths[i]), from,
+                               [shared, i](GameObject* object) { (*shared)(i, object); }});
+        }
+    }
+
     // Runs after the last object is made and before the construction scope lets any of them wake.
     void Resolve()
     {
@@ -666,6 +697,80 @@ void ReadText(GameObject& object, const AssetReader& fields, ScreenBuild&)
     ReadPositive(fields, "minSize", text->minSize);
 }
 
+void ReadRawImage(GameObject& object, const AssetReader& fields, ScreenBuild&)
+{
+    // The texture is a live one (a camera's), so code hands it over; the screen gives the look.
+    ReadGraphic(*object.AddComponent<RawImage>(), fields);
+}
+
+void ReadCanvasGroup(GameObject& object, const AssetReader& fields, ScreenBuild&)
+{
+    CanvasGroup* group = object.AddComponent<CanvasGroup>();
+    float alpha = group->Alpha();
+    if (ReadField(fields, "alpha", alpha))
+    {
+        group->SetAlpha(alpha);
+    }
+    ReadField(fields, "interactable", group->interactable);
+    ReadField(fields, "blocksRaycasts", group->blocksRaycasts);
+    ReadField(fields, "ignoreParentGroups", group->ignoreParentGroups);
+}
+
+void ReadRectMask(GameObject& object, const AssetReader&, ScreenBuild&)
+{
+    object.AddComponent<RectMask2D>();
+}
+
+void ReadLayoutElement(GameObject& object, const AssetReader& fields, ScreenBuild&)
+{
+    ReadField(fields, "ignoreLayout", object.AddComponent<LayoutElement>()->ignoreLayout);
+}
+
+// Padding as [left, right, top, bottom] or one number for all four.
+void ReadLayoutGroup(LayoutGroup& group, const AssetReader& fields)
+{
+    if (fields.KindOf("padding") == AssetKind::Number)
+    {
+        float all = 0.0f;
+        ReadField(fields, "padding", all);
+        group.padding = {all, all, all, all};
+    }
+    else if (fields.Has("padding"))
+    {
+        std::vector<float> sides;
+        if (fields.Read("padding", sides, false) && sides.size() == 4)
+        {
+            group.padding = {sides[0], sides[1], sides[2], sides[3]};
+        }
+        else
+        {
+            fields.Error("padding", "should be one number or [left, right, top, bottom]");
+        }
+    }
+    ReadField(fields, "childAlignment", group.childAlignment, TextAnchorNames);
+    ReadField(fields, "fitWidth", group.fitWidth);
+    ReadField(fields, "fitHeight", group.fitHeight);
+}
+
+template <class Group> void ReadLinearGroup(GameObject& object, const AssetReader& fields, ScreenBuild&)
+{
+    Group* group = object.AddComponent<Group>();
+    ReadLayoutGroup(*group, fields);
+    ReadField(fields, "spacing", group->spacing);
+    ReadField(fields, "controlChildWidth", group->controlChildWidth);
+    ReadField(fields, "controlChildHeight", group->controlChildHeight);
+    ReadField(fields, "reverseArrangement", group->reverseArrangement);
+}
+
+void ReadGridGroup(GameObject& object, const AssetReader& fields, ScreenBuild&)
+{
+    GridLayoutGroup* grid = object.AddComponent<GridLayoutGroup>();
+    ReadLayoutGroup(*grid, fields);
+    ReadField(fields, "cellSize", grid->cellSize);
+    ReadField(fields, "spacing", grid->spacing);
+    ReadField(fields, "constraintCount", grid->constraintCount);
+}
+
 void ReadButton(GameObject& object, const AssetReader& fields, ScreenBuild& build)
 {
     Button* button = object.AddComponent<Button>();
@@ -753,6 +858,13 @@ void ScreenTemplates::RegisterEngineReaders()
                        RegisterComponent("ScrollRect", &ReadScrollRect);
                        RegisterComponent("Toggle", &ReadToggle);
                        RegisterComponent("Carousel", &ReadCarousel);
+                       RegisterComponent("RawImage", &ReadRawImage);
+                       RegisterComponent("CanvasGroup", &ReadCanvasGroup);
+                       RegisterComponent("RectMask2D", &ReadRectMask);
+                       RegisterComponent("LayoutElement", &ReadLayoutElement);
+                       RegisterComponent("HorizontalLayoutGroup", &ReadLinearGroup<HorizontalLayoutGroup>);
+                       RegisterComponent("VerticalLayoutGroup", &ReadLinearGroup<VerticalLayoutGroup>);
+                       RegisterComponent("GridLayoutGroup", &ReadGridGroup);
                    });
 }
 

@@ -44,6 +44,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine
 {
@@ -58,6 +59,18 @@ public:
     // are silent.
     virtual void Reference(const AssetReader& fields, std::string_view field,
                            std::function<void(GameObject*)> assign, bool required = false) = 0;
+
+    // The same for a list of paths in `field`: `assign(index, object)` for every item that names an
+    // object of the screen (the others are logged).
+    virtual void ReferenceList(const AssetReader& fields, std::string_view field,
+                               std::function<void(std::size_t, GameObject*)> assign) = 0;
+    // Every object the list in `field` names, in its order (items naming nothing are left out).
+    void ReferenceObjects(const AssetReader& fields, std::string_view field,
+                          std::vector<ObjectRef<GameObject>>& out)
+    {
+        out.clear();
+        ReferenceList(fields, field, [&out](std::size_t, GameObject* object) { out.emplace_back(object); });
+    }
 
     // The same for a component of the referenced object: `out` stays unset (logged) when the object
     // has no T.

@@ -13,6 +13,7 @@
 #include "Scripts/Game/Characters/Units/UnitUpgradeSettings.h"
 #include "Scripts/Game/Level_Generation/LevelManager.h"
 #include "Scripts/Game/Level_Generation/LevelSettings.h"
+#include "Scripts/Scenes/Scenes.h"
 #include "Scripts/UI/Main_Menu/Team_Selection/TeamChecker.h"
 #include "Simulation/AbilityAutoPlayer.h"
 #include "engine/core/GameObject.h"
@@ -181,6 +182,8 @@ BattleResult BattleSimulation::Run(const BattleRequest& request)
     const engine::Subscription kills = Zombie::onAnyDie().Add(engine::Action<>::Bind<&CountKill>());
     const engine::Subscription spawns = EnemySpawner::onSpawn().Add(engine::Action<>::Bind<&CountSpawn>());
     Game::RegisterContent();
+    // Balancing runs need no screen: nobody taps it, and it would cost every battle its build.
+    Scenes::SetBuildsInterface(false);
     engine::Random::Shared().SetSeed(request.seed);
     Game::Launch();
 

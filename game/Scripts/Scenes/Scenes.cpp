@@ -19,20 +19,30 @@
 #include "Scripts/Helpers/SetGameStateOnAwake.h"
 #include "Scripts/Helpers/StaticManagerResetter.h"
 #include "Scripts/Scenes/GameplaySceneSettings.h"
+#include "Scripts/UI/Gameplay/LevelProgress.h"
+#include "Scripts/UI/Gameplay/UIUpgradePanelToggler.h"
 #include "Scripts/UI/Main_Menu/TitleScreen.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
+#include "engine/core/World.h"
 #include "engine/navigation/NavigationSurface.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/PostProcessVolume.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/ScreenTemplates.h"
 
 #include <string>
 
 namespace game
 {
+
+namespace
+{
+constexpr const char* BattleScreenPath = "Gameplay/UI/Battle Screen";
+} // namespace
 
 void Scenes::Register()
 {
@@ -40,6 +50,43 @@ void Scenes::Register()
     engine::SceneManager::Register(std::string(SceneIds::Main_Menu), SceneIds::Main_MenuIndex,
                                    &BuildMainMenu);
     engine::SceneManager::Register(std::string(SceneIds::Gameplay), SceneIds::GameplayIndex, &BuildGameplay);
+}
+
+namespace
+{
+struct InterfaceSwitch
+{
+    bool builds = true;
+};
+} // namespace
+
+bool Scenes::BuildsInterface()
+{
+    return engine::WorldState<InterfaceSwitch>::Get().builds;
+}
+
+void Scenes::SetBuildsInterface(bool builds)
+{
+    engine::WorldState<InterfaceSwitch>::Get().builds = builds;
+}
+
+void Scenes::BuildBattleScreen(engine::GameObject& rig)
+{
+    engine::GameObject* screen = engine::ScreenTemplates::Build(BattleScreenPath);
+    if (!screen)
+    {
+        return;
+    }
+    // What the screen cannot name itself: the rig it measures progress by and the canvas the drawer
+    // converts pointer pixels with.
+    if (auto* progress = screen->GetComponentInChildren<LevelProgress>(true))
+    {
+        progress->gameMovement = &rig;
+    }
+    if (auto* toggler = screen->GetComponentInChildren<UIUpgradePanelToggler>(true))
+    {
+        toggler->mainCanvas = screen->GetComponent<engine::Canvas>();
+    }
 }
 
 void Scenes::BuildBoot()
@@ -159,6 +206,12 @@ void Scenes::BuildGameplay()
     roadSpawner->gameMovement = rig;
     roadSpawner->navMeshSurface = surface;
     roadSpawner->offset = RoadTileTemplates::TileLength();
+
+    // The screen's drawer listens for units joining the squad, so it comes before the spawner.
+    if (BuildsInterface())
+    {
+        BuildBattleScreen(*rig);
+    }
 
     engine::GameObject* squad = engine::GameObject::Create("Unit Spawner");
     squad->transform.localPosition = settings.unitSpawnerPosition;

@@ -8,6 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiTween.h"
 
 namespace game
 {
@@ -163,6 +165,18 @@ void Ability::StopButtonAnimations()
     rotationLoop.Kill();
 }
 
+engine::TweenHandle Ability::MoveButton(engine::GameObject& button, engine::GameObject& place)
+{
+    // On the interface a button sits where its rectangle says; its transform's position is not drawn.
+    engine::RectTransform* buttonRect = button.GetComponent<engine::RectTransform>();
+    const engine::RectTransform* placeRect = place.GetComponent<engine::RectTransform>();
+    if (buttonRect && placeRect)
+    {
+        return engine::UiTween::AnchoredPosition(*buttonRect, placeRect->anchoredPosition, ButtonMoveTime);
+    }
+    return engine::Tween::MoveLocal(button.transform, place.transform.localPosition, ButtonMoveTime);
+}
+
 void Ability::DeactivateButton()
 {
     StopButtonAnimations();
@@ -175,8 +189,7 @@ void Ability::DeactivateButton()
     button->transform.localScale = engine::Vector3::One();
     if (engine::GameObject* place = cooldownPos.Get())
     {
-        moveButtonTween =
-            engine::Tween::MoveLocal(button->transform, place->transform.localPosition, ButtonMoveTime);
+        moveButtonTween = MoveButton(*button, *place);
     }
 }
 
@@ -189,8 +202,7 @@ void Ability::ActivateButton()
         return;
     }
     engine::GameObject* place = readyPos.Get();
-    const engine::Vector3 target = place ? place->transform.localPosition : button->transform.localPosition;
-    moveButtonTween = engine::Tween::MoveLocal(button->transform, target, ButtonMoveTime)
+    moveButtonTween = MoveButton(*button, place ? *place : *button)
                           .SetEase(engine::Ease::OutSine)
                           .OnComplete([this] { StartReadyLoops(); });
 }

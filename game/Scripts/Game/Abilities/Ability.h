@@ -84,6 +84,8 @@ private:
     void SetFill(float value);
     engine::Routine CountDown();
     void StartCountDown();
+    // Moves the button to where `place` sits (its rectangle's anchored position on the interface).
+    engine::TweenHandle MoveButton(engine::GameObject& button, engine::GameObject& place);
     void DeactivateButton();
     void ActivateButton();
     void StopButtonAnimations();

@@ -75,7 +75,7 @@ void UIUpgradePanelToggler::OnEnable()
 {
     if (engine::Button* button = upgradePanelBgButton.Get())
     {
-        bgClick = button->onClick.Add<&UIUpgradePanelToggler::OpenPanelFromUpgradePanelBg>(this);
+        bgClick = button->onClick.Add<&UIUpgradePanelToggler::HandleStripClick>(this);
     }
 }
 
@@ -163,6 +163,20 @@ void UIUpgradePanelToggler::ClosePanel()
     }
 }
 
+void UIUpgradePanelToggler::HandleStripClick()
+{
+    // A swipe that closed the drawer and ended on its strip is no tap on the strip.
+    const std::optional<engine::PointerState> pointer = engine::EventSystem::PrimaryPointer();
+    const float threshold = engine::EventSystem::DragThreshold();
+    const engine::Vector2 moved = pointer ? pointer->position - pressPosition : engine::Vector2{};
+    if (pointer && !pointer->pressedThisFrame &&
+        moved.x * moved.x + moved.y * moved.y > threshold * threshold)
+    {
+        return;
+    }
+    OpenPanelFromUpgradePanelBg();
+}
+
 void UIUpgradePanelToggler::OpenPanelFromUpgradePanelBg()
 {
     if (IsOpen() || PanelY() >= downPosition + HysteresisMargin)
@@ -227,6 +241,7 @@ void UIUpgradePanelToggler::Update()
     pointerPosition = pointer->position;
     if (pointer->pressedThisFrame)
     {
+        pressPosition = pointer->position;
         for (const engine::UiRaycastHit& hit : engine::EventSystem::RaycastAll(pointerPosition))
         {
             if (hit.layer == LayerIds::UIScrollTogglerIndex)

@@ -84,6 +84,7 @@ protected:
     void OnDestroy() override;
 
 private:
+    void HandleStripClick();
     engine::Routine HandleDrag();
     void StopDrag();
     void SetPanelY(float y);
@@ -95,6 +96,8 @@ private:
     engine::Vector3 lastMousePos;
     engine::Vector3 mouseDelta;
     engine::Vector2 pointerPosition;
+    // Where the finger went down last, so a swipe ending on the strip is not taken for its tap.
+    engine::Vector2 pressPosition;
     engine::TweenHandle panelOpenTween;
     engine::RoutineHandle dragRoutine;
     bool dragging = false;
