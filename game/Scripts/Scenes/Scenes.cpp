@@ -20,6 +20,7 @@
 #include "Scripts/Helpers/StaticManagerResetter.h"
 #include "Scripts/Scenes/GameplaySceneSettings.h"
 #include "Scripts/UI/Gameplay/LevelProgress.h"
+#include "Scripts/UI/Gameplay/UICharacterUnlocked.h"
 #include "Scripts/UI/Gameplay/UIUpgradePanelToggler.h"
 #include "Scripts/UI/Main_Menu/TitleScreen.h"
 #include "engine/animation/Animator.h"
@@ -31,7 +32,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/PostProcessVolume.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/RawImage.h"
 #include "engine/ui/ScreenTemplates.h"
 
 #include <string>
@@ -86,6 +89,29 @@ void Scenes::BuildBattleScreen(engine::GameObject& rig)
     if (auto* toggler = screen->GetComponentInChildren<UIUpgradePanelToggler>(true))
     {
         toggler->mainCanvas = screen->GetComponent<engine::Canvas>();
+    }
+    if (auto* unlocked = screen->GetComponentInChildren<UICharacterUnlocked>(true))
+    {
+        BuildPreviewStage(*screen, *unlocked);
+    }
+}
+
+void Scenes::BuildPreviewStage(engine::GameObject& screen, UICharacterUnlocked& unlocked)
+{
+    // Far under the road, so the preview camera sees the new unit against the sky alone. The stage
+    // stays asleep (no camera drawing) until the preview is shown.
+    engine::GameObject* stage = engine::GameObject::Create("Preview Stage", nullptr, false);
+    stage->transform.localPosition = {0.0f, -200.0f, 0.0f};
+    engine::GameObject* eye = engine::GameObject::Create("Preview Camera", &stage->transform);
+    eye->transform.localPosition = {0.0f, 1.0f, 3.6f};
+    eye->transform.localRotation = engine::Quaternion::Euler(4.0f, 180.0f, 0.0f);
+    eye->AddComponent<engine::Camera>()->fieldOfView = 38.0f;
+    auto texture = std::make_shared<engine::RenderTexture>(512, 512);
+    eye->AddComponent<engine::CameraTarget>()->texture = texture;
+    unlocked.unitPreviewSpawnPoint = stage;
+    if (auto* image = screen.GetComponentInChildren<engine::RawImage>(true))
+    {
+        image->texture = texture;
     }
 }
 

@@ -10,6 +10,8 @@ class GameObject;
 namespace game
 {
 
+class UICharacterUnlocked;
+
 class Scenes
 {
 public:
@@ -28,6 +30,8 @@ public:
 private:
     // The battle screen over the rig's view: HUD, drawer, end screens, the unlocked unit's preview.
     static void BuildBattleScreen(engine::GameObject& rig);
+    // The new unit's stage and the camera that films it into the preview screen's image.
+    static void BuildPreviewStage(engine::GameObject& screen, UICharacterUnlocked& unlocked);
 };
 
 } // namespace game

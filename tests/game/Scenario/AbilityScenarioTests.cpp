@@ -334,15 +334,15 @@ TEST_F(AbilityBattle, TheCarpetBombingHitsOnlyTheHordeOfThePressInWholeDrops)
     {
         for (float x : {-3.0f, 0.0f, 3.0f})
         {
-            horde.push_back(Zombie("Horde", Aim({0.5f + x / 12.0f, 0.4f + 0.15f * static_cast<float>(row)})));
+            horde.push_back(Zombie("Horde", Aim({0.5f + x / 12.0f, 0.5f + 0.13f * static_cast<float>(row)})));
         }
     }
-    TestZombie* bystander = Zombie("Not of the horde", Aim({0.5f, 0.6f}), false);
+    TestZombie* bystander = Zombie("Not of the horde", Aim({0.5f, 0.7f}), false);
     RunFrames(2);
 
     ability.OnButtonClick();
     ASSERT_EQ(ability.UseCount(), 1);
-    TestZombie* late = Zombie("Came during the bombing", Aim({0.5f, 0.7f}));
+    TestZombie* late = Zombie("Came during the bombing", Aim({0.5f, 0.8f}));
     RunSeconds(4.0f);
 
     const float damage = Damage(ability);

@@ -220,11 +220,29 @@ void AddRoster()
     }
 }
 
+// Ability records name their pictures "Ability Icons/<name>"; the icon recipes are "Ability <name>".
+void AddAbilityIconNames()
+{
+    constexpr std::string_view Prefix = "Ability Icons/";
+    for (const std::string& path : engine::Assets::List("Abilities Settings", false))
+    {
+        std::optional<engine::AssetData> data = engine::Assets::LoadData(path);
+        std::string icon;
+        if (!data || !data->Reader(path).Read("abilityIcon", icon, false) || !icon.starts_with(Prefix))
+        {
+            continue;
+        }
+        // Without a recipe of that name the alias is not made and the button shows its plain face.
+        engine::SpriteAtlas::AddAlias(icon, "Ability " + icon.substr(Prefix.size()));
+    }
+}
+
 } // namespace
 
 void UnitPortraits::Register()
 {
     engine::SpriteAtlas::AddMaker(&AddRoster);
+    engine::SpriteAtlas::AddMaker(&AddAbilityIconNames);
 }
 
 engine::IconRecipe UnitPortraits::Recipe(std::string_view skin, bool dead)

@@ -36,6 +36,8 @@ void UICharacterUnlocked::ShowUnitPreview()
         engine::Log::Error("ui", "the unlocked character's preview has no spawn point; no unit is shown");
         return;
     }
+    // The stage (and the camera filming it for the screen) wakes only for the preview.
+    point->SetActive(true);
     engine::GameObject* copy = engine::Templates::Instantiate(
         UnitManager::unitBase(), point->transform.Position(), point->transform.Rotation(), &point->transform);
     Unit* unit = copy ? copy->GetComponent<Unit>() : nullptr;
