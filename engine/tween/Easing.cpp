@@ -112,4 +112,17 @@ float Evaluate(Ease ease, float t)
     return t;
 }
 
+float BlendExact(float from, float to, float t)
+{
+    if (t == 0.0f)
+    {
+        return from;
+    }
+    if (t == 1.0f)
+    {
+        return to;
+    }
+    return from + (to - from) * t;
+}
+
 } // namespace engine

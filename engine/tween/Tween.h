@@ -58,6 +58,10 @@ enum class Ease : std::uint8_t
 // at 1; Back and Elastic leave [0, 1] in between.
 float Evaluate(Ease ease, float t);
 
+// from + (to - from) * t, but exactly `from` at 0 and exactly `to` at 1 (the plain sum need not give
+// `to` in float); eases that overshoot extrapolate. What every tween interpolates with.
+float BlendExact(float from, float to, float t);
+
 enum class LoopType : std::uint8_t
 {
     Restart, // every loop runs from the start value to the end value

@@ -50,19 +50,9 @@ LoopPosition Locate(const TweenEntry& entry, double time)
     return {loop, IsForwardLoop(entry, loop) ? progress : 1.0f - progress};
 }
 
-// Interpolations that give exactly the end values at 0 and 1 (a + (b - a) * 1 need not be b in
-// float) and extrapolate for the eases that overshoot.
 float Blend(float from, float to, float t)
 {
-    if (t == 0.0f)
-    {
-        return from;
-    }
-    if (t == 1.0f)
-    {
-        return to;
-    }
-    return from + (to - from) * t;
+    return engine::BlendExact(from, to, t);
 }
 
 Vector3 Blend(Vector3 from, Vector3 to, float t)

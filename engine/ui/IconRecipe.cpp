@@ -1,5 +1,7 @@
 #include "engine/ui/IconRecipe.h"
 
+#include "engine/ui/ScreenFields.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -440,23 +442,6 @@ bool ReadShape(const AssetReader& reader, IconShape& shape)
     return ok;
 }
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 // Premultiplied colour accumulated per pixel while the shapes are drawn.
 struct Paint
 {
@@ -522,7 +507,7 @@ std::optional<Color> IconRecipe::ParseColor(std::string_view text)
         int value = 0;
         for (std::size_t i = 0; i < digitsPerChannel; ++i)
         {
-            int digit = HexDigit(text[channel * digitsPerChannel + i]);
+            int digit = detail::HexDigit(text[channel * digitsPerChannel + i]);
             if (digit < 0)
             {
                 return std::nullopt;

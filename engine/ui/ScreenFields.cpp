@@ -9,23 +9,6 @@ namespace engine
 namespace
 {
 
-int HexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-    {
-        return c - '0';
-    }
-    if (c >= 'a' && c <= 'f')
-    {
-        return c - 'a' + 10;
-    }
-    if (c >= 'A' && c <= 'F')
-    {
-        return c - 'A' + 10;
-    }
-    return -1;
-}
-
 } // namespace
 
 bool ReadField(const AssetReader& fields, std::string_view field, float& out, bool required)
@@ -127,6 +110,23 @@ bool ReadField(const AssetReader& fields, std::string_view field, Color& out, bo
     return true;
 }
 
+int detail::HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+    {
+        return c - '0';
+    }
+    if (c >= 'a' && c <= 'f')
+    {
+        return c - 'a' + 10;
+    }
+    if (c >= 'A' && c <= 'F')
+    {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
 std::optional<Color> ParseHexColor(std::string_view text)
 {
     if ((text.size() != 7 && text.size() != 9) || text.front() != '#')
@@ -136,8 +136,8 @@ std::optional<Color> ParseHexColor(std::string_view text)
     float parts[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     for (std::size_t i = 1, part = 0; i < text.size(); i += 2, ++part)
     {
-        const int high = HexDigit(text[i]);
-        const int low = HexDigit(text[i + 1]);
+        const int high = detail::HexDigit(text[i]);
+        const int low = detail::HexDigit(text[i + 1]);
         if (high < 0 || low < 0)
         {
             return std::nullopt;

@@ -44,6 +44,9 @@ std::optional<Color> ParseHexColor(std::string_view text);
 
 namespace detail
 {
+// The value of one hexadecimal digit (either case); -1 for any other character.
+int HexDigit(char c);
+
 // Reads the text of `field` and finds it among `names`; the index found, or none (logged with the
 // names it may hold).
 std::optional<std::size_t> ReadEnumIndex(const AssetReader& fields, std::string_view field,

@@ -13,18 +13,9 @@ namespace engine
 namespace
 {
 
-// Exact ends (from + (to - from) * 1 need not be `to` in float); eases that overshoot extrapolate.
 float Blend(float from, float to, float t)
 {
-    if (t == 0.0f)
-    {
-        return from;
-    }
-    if (t == 1.0f)
-    {
-        return to;
-    }
-    return from + (to - from) * t;
+    return BlendExact(from, to, t);
 }
 
 Vector2 Blend(Vector2 from, Vector2 to, float t)
