@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <utility>
 
 namespace engine
 {
@@ -15,6 +16,20 @@ RenderTexture::RenderTexture(int textureWidth, int textureHeight)
     : width(std::max(textureWidth, 1)), height(std::max(textureHeight, 1)),
       id(nextTextureId.fetch_add(1, std::memory_order_relaxed))
 {
+}
+
+void RenderTexture::RequestReadBack()
+{
+    readBackWanted = true;
+    readBackReady = false;
+    readBack.clear();
+}
+
+void RenderTexture::CompleteReadBack(std::vector<std::uint8_t> rgba)
+{
+    readBack = std::move(rgba);
+    readBackWanted = false;
+    readBackReady = true;
 }
 
 } // namespace engine

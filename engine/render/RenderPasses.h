@@ -31,8 +31,10 @@ struct View
 
 // The world through one camera into the bound framebuffer, whose depth is cleared: nearest first,
 // opaque meshes, then the ground and the sky only where they still show, then what blends (blob
-// shadows, fading meshes, particles). Leaves the depth test and blending off, depth writes on.
-void DrawScene(RenderDevice& device, const DrawList& drawList, const Palette& palette, const View& view);
+// shadows, fading meshes, particles). Without `backdrop` the ground, the sky and the blob shadows are
+// left out. Leaves the depth test and blending off, depth writes on.
+void DrawScene(RenderDevice& device, const DrawList& drawList, const Palette& palette, const View& view,
+               bool backdrop = true);
 
 // The sky on the far plane, filling only what nothing nearer covered. Leaves the depth test on and
 // depth writes off.

@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 namespace engine
 {
@@ -49,6 +51,26 @@ View ViewOf(const Camera& camera, int width, int height)
     }
     view.viewProjection = projection * camera.WorldToCameraMatrix();
     return view;
+}
+
+// The bound framebuffer's lower-left `width` x `height` pixels, RGBA, top row first.
+bool ReadBound(int width, int height, std::vector<std::uint8_t>& rgba)
+{
+    std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
+    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    if (gl::GetError() != GL_NO_ERROR)
+    {
+        return false;
+    }
+    rgba.resize(bottomUp.size());
+    for (int y = 0; y < height; ++y)
+    {
+        std::copy_n(bottomUp.data() + static_cast<std::size_t>(height - 1 - y) * row, row,
+                    rgba.data() + static_cast<std::size_t>(y) * row);
+    }
+    return true;
 }
 
 } // namespace
@@ -139,8 +161,32 @@ void Renderer::RenderFrame(int drawableWidth, int drawableHeight)
         detail::GpuTarget& gpu = device.EnsureTarget(target->texture);
         gl::BindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
         gl::Viewport(0, 0, gpu.width, gpu.height);
-        gl::Clear(GL_DEPTH_BUFFER_BIT);
-        detail::DrawScene(device, drawList, palette, ViewOf(*camera, gpu.width, gpu.height));
+        gl::DepthMask(GL_TRUE);
+        if (target->transparent)
+        {
+            gl::ClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+            gl::Clear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
+        else
+        {
+            gl::Clear(GL_DEPTH_BUFFER_BIT);
+        }
+        detail::DrawScene(device, drawList, palette, ViewOf(*camera, gpu.width, gpu.height),
+                          !target->transparent);
+        if (RenderTexture& texture = *target->texture; texture.ReadBackWanted())
+        {
+            std::vector<std::uint8_t> rgba;
+            if (ReadBound(gpu.width, gpu.height, rgba))
+            {
+                texture.CompleteReadBack(std::move(rgba));
+            }
+            else
+            {
+                Log::Error("render", "a render texture of {}x{} pixels cannot be read back", gpu.width,
+                           gpu.height);
+                texture.CompleteReadBack({});
+            }
+        }
     }
 
     device.EnsureSceneTargets(drawableWidth, drawableHeight);
@@ -211,22 +257,8 @@ bool Renderer::ReadPixels(int width, int height, std::vector<std::uint8_t>& rgba
     {
         return false;
     }
-    std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(height));
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
-    gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
-    gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    if (gl::GetError() != GL_NO_ERROR)
-    {
-        return false;
-    }
-    rgba.resize(bottomUp.size());
-    for (int y = 0; y < height; ++y)
-    {
-        std::copy_n(bottomUp.data() + static_cast<std::size_t>(height - 1 - y) * row, row,
-                    rgba.data() + static_cast<std::size_t>(y) * row);
-    }
-    return true;
+    return ReadBound(width, height, rgba);
 }
 
 } // namespace engine

@@ -135,19 +135,26 @@ void DrawSky(RenderDevice& device, const Palette& palette, const View& view)
 }
 
 // Nearest first, so hidden pixels are never shaded (it matters most on software GL).
-void DrawScene(RenderDevice& device, const DrawList& drawList, const Palette& palette, const View& view)
+void DrawScene(RenderDevice& device, const DrawList& drawList, const Palette& palette, const View& view,
+               bool backdrop)
 {
     gl::Enable(GL_DEPTH_TEST);
     gl::DepthFunc(GL_LEQUAL);
     gl::DepthMask(GL_TRUE);
     DrawMeshes(device, drawList, palette, view, false);
-    DrawGround(device, palette, view);
-    DrawSky(device, palette, view);
+    if (backdrop)
+    {
+        DrawGround(device, palette, view);
+        DrawSky(device, palette, view);
+    }
 
     gl::Enable(GL_BLEND);
     gl::BlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     gl::DepthMask(GL_FALSE);
-    DrawShadows(device, drawList, palette, view);
+    if (backdrop)
+    {
+        DrawShadows(device, drawList, palette, view);
+    }
     // Fading renderers blend over everything opaque and hide nothing behind them.
     DrawMeshes(device, drawList, palette, view, true);
     DrawParticles(device, drawList, palette, view);
