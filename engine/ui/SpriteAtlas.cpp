@@ -20,6 +20,8 @@ struct Sprite
     std::string name;
     IconRecipe recipe;
     SpriteFrame frame;
+    // A picture given in place of the recipe's (Overwrite), frame-sized RGBA.
+    std::vector<std::uint8_t> picture;
     bool placed = false;
     bool drawn = false;
 };
@@ -169,7 +171,7 @@ Sprite* AddSprite(AtlasState& atlas, std::string_view name, const IconRecipe& re
         Log::Error("ui", "the interface atlas already has a sprite \"{}\"; the second one is left out", name);
         return nullptr;
     }
-    auto sprite = std::make_unique<Sprite>(Sprite{std::string(name), recipe, SpriteFrame{}});
+    auto sprite = std::make_unique<Sprite>(Sprite{std::string(name), recipe, SpriteFrame{}, {}});
     Sprite* added = sprite.get();
     atlas.sprites.push_back(std::move(sprite));
     atlas.names.emplace(std::string(name), added);
@@ -228,6 +230,66 @@ AtlasState& Atlas()
     return atlas;
 }
 
+void DrawSprite(AtlasState& atlas, Sprite& sprite)
+{
+    const SpriteFrame& frame = sprite.frame;
+    if (sprite.picture.empty())
+    {
+        sprite.recipe.RasterizeInto(atlas.pixels.data(), atlas.size, frame.left, frame.top);
+    }
+    else
+    {
+        const std::size_t row = static_cast<std::size_t>(frame.width) * 4;
+        for (int y = 0; y < frame.height; ++y)
+        {
+            std::copy_n(sprite.picture.data() + static_cast<std::size_t>(y) * row, row,
+                        atlas.pixels.data() +
+                            (static_cast<std::size_t>(frame.top + y) * atlas.size + frame.left) * 4);
+        }
+    }
+    sprite.drawn = true;
+}
+
+// `source` (width x height RGBA) at `outWidth` x `outHeight`: each target pixel averages the source
+// pixels under it (at least one), colours weighted by alpha.
+std::vector<std::uint8_t> Scaled(std::span<const std::uint8_t> source, int width, int height, int outWidth,
+                                 int outHeight)
+{
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(outWidth) * outHeight * 4);
+    for (int y = 0; y < outHeight; ++y)
+    {
+        const int top = y * height / outHeight;
+        const int bottom = std::max(top + 1, (y + 1) * height / outHeight);
+        for (int x = 0; x < outWidth; ++x)
+        {
+            const int left = x * width / outWidth;
+            const int right = std::max(left + 1, (x + 1) * width / outWidth);
+            double weighted[3] = {0.0, 0.0, 0.0};
+            double alpha = 0.0;
+            for (int sy = top; sy < bottom; ++sy)
+            {
+                for (int sx = left; sx < right; ++sx)
+                {
+                    const std::uint8_t* pixel = &source[(static_cast<std::size_t>(sy) * width + sx) * 4];
+                    for (int c = 0; c < 3; ++c)
+                    {
+                        weighted[c] += static_cast<double>(pixel[c]) * pixel[3];
+                    }
+                    alpha += pixel[3];
+                }
+            }
+            std::uint8_t* target = &out[(static_cast<std::size_t>(y) * outWidth + x) * 4];
+            const double count = static_cast<double>((bottom - top) * (right - left));
+            for (int c = 0; c < 3; ++c)
+            {
+                target[c] = alpha > 0.0 ? static_cast<std::uint8_t>(weighted[c] / alpha + 0.5) : 0;
+            }
+            target[3] = static_cast<std::uint8_t>(alpha / count + 0.5);
+        }
+    }
+    return out;
+}
+
 void DrawUndrawn(AtlasState& atlas)
 {
     if (!atlas.undrawn)
@@ -242,9 +304,7 @@ void DrawUndrawn(AtlasState& atlas)
     {
         if (sprite->placed && !sprite->drawn)
         {
-            sprite->recipe.RasterizeInto(atlas.pixels.data(), atlas.size, sprite->frame.left,
-                                         sprite->frame.top);
-            sprite->drawn = true;
+            DrawSprite(atlas, *sprite);
         }
     }
     atlas.undrawn = false;
@@ -314,6 +374,34 @@ bool SpriteAtlas::AddAlias(std::string_view alias, std::string_view name)
     }
     Sprite* sprite = found->second;
     atlas.names.emplace(std::string(alias), sprite);
+    return true;
+}
+
+bool SpriteAtlas::Overwrite(std::string_view name, std::span<const std::uint8_t> rgba, int width, int height)
+{
+    AtlasState& atlas = Atlas();
+    auto found = atlas.names.find(name);
+    if (found == atlas.names.end())
+    {
+        Log::Error("ui", "the interface atlas has no sprite \"{}\" to draw over", name);
+        return false;
+    }
+    if (width < 1 || height < 1 || rgba.size() != static_cast<std::size_t>(width) * height * 4)
+    {
+        Log::Error("ui", "a picture of {}x{} pixels cannot be {} bytes; the sprite \"{}\" keeps its own",
+                   width, height, rgba.size(), name);
+        return false;
+    }
+    Sprite& sprite = *found->second;
+    sprite.picture = Scaled(rgba, width, height, sprite.frame.width, sprite.frame.height);
+    sprite.drawn = false;
+    if (atlas.pixels.empty() || !sprite.placed)
+    {
+        atlas.undrawn = true;
+        return true;
+    }
+    DrawSprite(atlas, sprite);
+    ++atlas.version;
     return true;
 }
 

@@ -18,6 +18,7 @@
 #include "engine/ui/IconRecipe.h"
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,14 @@ public:
     // Another name for an existing sprite (a roster's authored icon path); false when `name` has no
     // sprite or `alias` is taken.
     static bool AddAlias(std::string_view alias, std::string_view name);
+
+    // Replaces the picture of `name`'s frame (any name of it) with an RGBA image, `width` x `height`
+    // pixels, top row first, scaled to the frame's pixel size (averaged where it shrinks, colours
+    // weighted by their alpha so clear surroundings leave no dark rim). The frame and native size stay;
+    // the picture is kept through later growths of the atlas. Drawn at once when the atlas has pixels
+    // (raising Version()), else with the rest. False (logged) for an unknown name or an image whose
+    // size does not match `rgba`.
+    static bool Overwrite(std::string_view name, std::span<const std::uint8_t> rgba, int width, int height);
 
     // A function that adds sprites to a world's atlas (with Add and AddAlias) when the atlas is first
     // used there; registered once at start-up, process-wide, and called in registration order.

@@ -1,6 +1,7 @@
 // The interface atlas: the sprites of the icon folder with their native sizes from the first look,
 // headless without a pixel drawn; drawn frames holding their own recipe's picture; frames that never
-// overlap and stay inside the atlas as it grows; sprites made in code, aliases, and the game's own icons.
+// overlap and stay inside the atlas as it grows; pictures given in place of a recipe's; sprites made in
+// code, aliases, and the game's own icons.
 
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
@@ -155,6 +156,88 @@ TEST_F(SpriteAtlasTest, FramesNeverOverlapAndStayInsideWhileTheAtlasGrows)
         EXPECT_TRUE(Cut(*frames[i]) == expected)
             << names[i] << " is drawn where its frame says, after the growth";
     }
+}
+
+// A picture twice the frame's size, opaque red over its left 49 columns, clear white beyond.
+std::vector<std::uint8_t> HalfRed(int side)
+{
+    std::vector<std::uint8_t> rgba;
+    for (int y = 0; y < side; ++y)
+    {
+        for (int x = 0; x < side; ++x)
+        {
+            const bool red = x <= side / 2;
+            rgba.insert(rgba.end(),
+                        {255, static_cast<std::uint8_t>(red ? 0 : 255),
+                         static_cast<std::uint8_t>(red ? 0 : 255), static_cast<std::uint8_t>(red ? 255 : 0)});
+        }
+    }
+    return rgba;
+}
+
+TEST_F(SpriteAtlasTest, AnOverwrittenFrameHoldsThePictureScaledToItThroughGrowth)
+{
+    WriteIcons();
+    ASSERT_TRUE(SpriteAtlas::AddAlias("Square Alias", "Square"));
+    SpriteAtlas::Rasterize();
+    const SpriteFrame* frame = SpriteAtlas::Find("Square");
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->width, 48);
+    const std::uint32_t version = SpriteAtlas::Version();
+
+    ASSERT_TRUE(SpriteAtlas::Overwrite("Square Alias", HalfRed(96), 96, 96));
+    EXPECT_GT(SpriteAtlas::Version(), version) << "the window must upload the new picture";
+    EXPECT_EQ(frame->nativeSize, (engine::Vector2{48.0f, 48.0f}));
+    auto pixel = [&](int x, int y)
+    {
+        const std::vector<std::uint8_t> cut = Cut(*frame);
+        const std::uint8_t* p = &cut[(static_cast<std::size_t>(y) * frame->width + x) * 4];
+        return std::vector<int>{p[0], p[1], p[2], p[3]};
+    };
+    const std::vector<int> red{255, 0, 0, 255};
+    const std::vector<int> clear{0, 0, 0, 0};
+    EXPECT_EQ(pixel(0, 0), red);
+    // Half covered: half as opaque, and the clear white around leaves the red pure.
+    EXPECT_EQ(pixel(24, 30), (std::vector<int>{255, 0, 0, 128}));
+    EXPECT_EQ(pixel(40, 47), clear);
+
+    // The atlas grows and draws everything again: the picture stays, the recipe does not come back.
+    const std::vector<std::uint8_t> picture = Cut(*frame);
+    for (int i = 0; i < 40; ++i)
+    {
+        ASSERT_TRUE(SpriteAtlas::Add("Big " + std::to_string(i), Block(200, 200)));
+    }
+    ASSERT_GT(SpriteAtlas::AtlasSize(), SpriteAtlas::InitialSize);
+    SpriteAtlas::Rasterize();
+    EXPECT_TRUE(Cut(*frame) == picture);
+
+    engine::Log::Capture capture;
+    const std::uint32_t before = SpriteAtlas::Version();
+    EXPECT_FALSE(SpriteAtlas::Overwrite("No Such Sprite", HalfRed(8), 8, 8));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "No Such Sprite"));
+    EXPECT_FALSE(SpriteAtlas::Overwrite("Square", HalfRed(8), 8, 9));
+    EXPECT_FALSE(SpriteAtlas::Overwrite("Square", {}, 0, 0));
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 3);
+    EXPECT_EQ(SpriteAtlas::Version(), before);
+    EXPECT_TRUE(Cut(*frame) == picture);
+}
+
+// Given before anything is drawn (a headless atlas), the picture is what the first drawing shows.
+TEST_F(SpriteAtlasTest, APictureGivenBeforeTheFirstDrawingIsWhatItDraws)
+{
+    WriteIcons();
+    ASSERT_TRUE(SpriteAtlas::Overwrite("Square", HalfRed(48), 48, 48));
+    EXPECT_TRUE(SpriteAtlas::Pixels().empty());
+    SpriteAtlas::Rasterize();
+    std::vector<std::uint8_t> expected = HalfRed(48);
+    for (std::size_t i = 0; i < expected.size(); i += 4)
+    {
+        if (expected[i + 3] == 0)
+        {
+            std::fill_n(expected.begin() + static_cast<std::ptrdiff_t>(i), 4, std::uint8_t{0});
+        }
+    }
+    EXPECT_TRUE(Cut(*SpriteAtlas::Find("Square")) == expected);
 }
 
 void MakeTestSprites()
