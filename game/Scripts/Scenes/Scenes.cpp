@@ -12,6 +12,7 @@
 #include "Scripts/Game/Characters/Units/UnitSpawner.h"
 #include "Scripts/Game/Level_Generation/RoadSpawner.h"
 #include "Scripts/Game/Level_Generation/RoadTileTemplates.h"
+#include "Scripts/Game/Visuals/PortraitStudio.h"
 #include "Scripts/Helpers/Boot.h"
 #include "Scripts/Helpers/FadeManager.h"
 #include "Scripts/Helpers/GameInitializer.h"
@@ -147,6 +148,9 @@ void Scenes::BuildMainMenu()
     titleCamera->transform.localRotation = engine::Quaternion::Euler(8.0f, 0.0f, 0.0f);
     titleCamera->AddComponent<engine::Camera>()->fieldOfView = 60.0f;
     title->AddComponent<TitleScreen>()->cameraObject = titleCamera;
+
+    // The unit buttons' portraits from the units' models, once per world, while a window shows them.
+    PortraitStudio::Open();
 }
 
 void Scenes::BuildGameplay()
@@ -253,6 +257,8 @@ void Scenes::BuildGameplay()
         spawnerSettings->Apply(*spawner);
         spawnPoint->transform.localPosition = spawnerSettings->spawnPointOffset;
     }
+    // A world that starts in a battle has had no menu to open the studio.
+    PortraitStudio::Open();
 }
 
 } // namespace game

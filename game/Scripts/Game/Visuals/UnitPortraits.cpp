@@ -237,6 +237,14 @@ void AddAbilityIconNames()
     }
 }
 
+// The red cross of a dead unit's portrait, over everything drawn before it.
+void Cross(Bust& bust)
+{
+    bust.StopGreying();
+    bust.Outlined(bust.Line({{0.3f, 0.3f}, {0.7f, 0.7f}}, 0.09f, CrossColor), 0.02f);
+    bust.Outlined(bust.Line({{0.7f, 0.3f}, {0.3f, 0.7f}}, 0.09f, CrossColor), 0.02f);
+}
+
 } // namespace
 
 void UnitPortraits::Register()
@@ -280,10 +288,16 @@ engine::IconRecipe UnitPortraits::Recipe(std::string_view skin, bool dead)
     bust.Ring({0.5f, 0.5f}, BadgeRadius, 0.04f, Outline);
     if (dead)
     {
-        bust.StopGreying();
-        bust.Outlined(bust.Line({{0.3f, 0.3f}, {0.7f, 0.7f}}, 0.09f, CrossColor), 0.02f);
-        bust.Outlined(bust.Line({{0.7f, 0.3f}, {0.3f, 0.7f}}, 0.09f, CrossColor), 0.02f);
+        Cross(bust);
     }
+    return bust.Finish();
+}
+
+engine::IconRecipe UnitPortraits::DeadCross(int side)
+{
+    Bust bust(false);
+    bust.recipe = engine::IconRecipe(side, side);
+    Cross(bust);
     return bust.Finish();
 }
 

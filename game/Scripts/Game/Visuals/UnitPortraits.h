@@ -6,7 +6,8 @@
 // and "Portrait <unitName>" name the same sprites, so screens can use whichever they hold.
 //
 // Headless runs learn the portraits' sizes only; the pixels are drawn with the rest of the atlas when
-// a window shows it.
+// a window shows it, and the portrait studio (PortraitStudio) then draws the units' own models over
+// the busts.
 
 #include "engine/ui/IconRecipe.h"
 
@@ -26,6 +27,8 @@ public:
 
     // The bust of a skin ("Rifleman").
     static engine::IconRecipe Recipe(std::string_view skin, bool dead);
+    // The dead portrait's red cross alone on a clear square of `side` pixels.
+    static engine::IconRecipe DeadCross(int side);
 };
 
 } // namespace game
