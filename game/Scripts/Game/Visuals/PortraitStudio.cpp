@@ -148,6 +148,8 @@ void PortraitStudio::SeatEveryone()
         auto* target = eye->AddComponent<engine::CameraTarget>();
         target->texture = std::make_shared<engine::RenderTexture>(PictureSize, PictureSize);
         target->transparent = true;
+        // Asleep until the pose has settled: the camera draws for the one frame that is kept.
+        eye->SetActive(false);
         sitters.push_back({"Portrait " + std::string(LastName(path)), target->texture, eye, copy});
     }
 }
@@ -158,7 +160,12 @@ void PortraitStudio::Frame(Sitter& sitter)
     engine::GameObject* model = sitter.model.Get();
     auto* rig = model ? model->GetComponentInChildren<SoldierRig>() : nullptr;
     engine::Transform* head = rig ? rig->Part(HumanoidPart::Head) : nullptr;
-    if (!eye || !head)
+    if (!eye)
+    {
+        return;
+    }
+    eye->SetActive(true);
+    if (!head)
     {
         return;
     }

@@ -59,7 +59,7 @@ protected:
 
 private:
     void SeatEveryone();
-    // Puts the sitter's camera before its head, once the rig has built it.
+    // Wakes the sitter's camera and puts it before the head, which the rig has built by then.
     static void Frame(Sitter& sitter);
     // True once every picture came back and went into the atlas.
     bool TakePictures();
