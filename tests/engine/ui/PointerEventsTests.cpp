@@ -9,6 +9,7 @@
 #include "engine/ui/Toggle.h"
 #include "support/CasePrinting.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -178,6 +179,18 @@ TEST_F(RoutingTest, a_press_and_lift_within_one_frame_clicks_and_other_fingers_a
     Up({200.0f, 200.0f});
     EXPECT_EQ(log,
               (std::vector<std::string>{"item enter", "item down", "item up", "item click", "item exit"}));
+}
+
+TEST_F(RoutingTest, a_quick_tap_the_frame_after_a_lift_clicks_again)
+{
+    // The lift frees the finger id; the next frame's press and lift reuses it.
+    Down({200.0f, 200.0f});
+    Up({200.0f, 200.0f});
+    engine::Input::BeginFrame();
+    engine::Input::TouchDown(Finger, {200.0f, 200.0f});
+    engine::Input::TouchUp(Finger, {200.0f, 200.0f});
+    World::Frame(testing_support::FrameStep);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "item click"), 2);
 }
 
 TEST_F(RoutingTest, a_cancelled_touch_releases_without_a_click)
