@@ -4,6 +4,7 @@
 
 #include "PointerFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
@@ -362,6 +363,15 @@ TEST_F(RoutingTest, a_button_tints_by_its_state_and_clicks_only_while_interactab
     Up({250.0f, 200.0f});
     EXPECT_EQ(graphic->color, button->normalColor);
     EXPECT_EQ(clicks, 1);
+
+    // A group above that takes no input switches it off the same way.
+    auto* group = list->AddComponent<engine::CanvasGroup>();
+    group->interactable = false;
+    Idle();
+    EXPECT_EQ(graphic->color, button->disabledColor);
+    Swipe({200.0f, 200.0f}, {200.0f, 200.0f}, 0);
+    EXPECT_EQ(clicks, 1);
+    group->interactable = true;
 
     button->interactable = false;
     Idle();
