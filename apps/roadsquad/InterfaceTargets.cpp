@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -52,10 +53,12 @@ bool OnScreen(const engine::Rect& rect)
     return right > left && bottom > top;
 }
 
+// Fully transparent by its own colour or by a group faded out above it.
 bool Transparent(const engine::GameObject& object)
 {
     const engine::Graphic* graphic = object.GetComponent<engine::Graphic>();
-    return graphic && graphic->IsEnabled() && !(graphic->color.a > 0.0f);
+    return !(engine::CanvasGroup::AlphaOf(object) > 0.0f) ||
+           (graphic && graphic->IsEnabled() && !(graphic->color.a > 0.0f));
 }
 
 } // namespace
@@ -104,7 +107,7 @@ std::vector<ScriptElement> InterfaceTargets::VisibleElements() const
             }
             if (const auto* button = object.GetComponent<engine::Button>())
             {
-                element.interactable = button->interactable;
+                element.interactable = button->interactable && engine::CanvasGroup::IsInteractable(object);
             }
             elements.push_back(std::move(element));
         }

@@ -27,6 +27,26 @@ engine::Vector2 ToInput(float x, float y)
     return {x, static_cast<float>(engine::Screen::Height()) - y};
 }
 
+// Straight into Input, in this same frame.
+class DirectInput final : public ScriptInput
+{
+public:
+    void PointerDown(float x, float y) override { engine::Input::TouchDown(ScriptPointer, ToInput(x, y)); }
+    void PointerMove(float x, float y) override { engine::Input::TouchMove(ScriptPointer, ToInput(x, y)); }
+    void PointerUp(float x, float y) override { engine::Input::TouchUp(ScriptPointer, ToInput(x, y)); }
+    void BackKey(bool down) override
+    {
+        if (down)
+        {
+            engine::Input::KeyDown(engine::KeyCode::Escape);
+        }
+        else
+        {
+            engine::Input::KeyUp(engine::KeyCode::Escape);
+        }
+    }
+};
+
 struct Running
 {
     std::vector<ScriptAction> actions;
@@ -68,7 +88,7 @@ void Emit(const Running& running, const std::string& line)
 
 void Press(Running& running, float x, float y, double now)
 {
-    engine::Input::TouchDown(ScriptPointer, ToInput(x, y));
+    running.settings.input->PointerDown(x, y);
     running.fingerDown = true;
     running.fromX = running.toX = x;
     running.fromY = running.toY = y;
@@ -81,7 +101,7 @@ bool Advance(Running& running, double now)
     bool released = false;
     if (running.backHeld)
     {
-        engine::Input::KeyUp(engine::KeyCode::Escape);
+        running.settings.input->BackKey(false);
         running.backHeld = false;
         released = true;
     }
@@ -90,7 +110,7 @@ bool Advance(Running& running, double now)
         double progress = running.dragging ? (now - running.pressedAt) / running.duration : 1.0;
         if (progress >= 1.0)
         {
-            engine::Input::TouchUp(ScriptPointer, ToInput(running.toX, running.toY));
+            running.settings.input->PointerUp(running.toX, running.toY);
             running.fingerDown = false;
             running.dragging = false;
             released = true;
@@ -98,9 +118,8 @@ bool Advance(Running& running, double now)
         else
         {
             auto t = static_cast<float>(progress);
-            engine::Input::TouchMove(ScriptPointer,
-                                     ToInput(running.fromX + (running.toX - running.fromX) * t,
-                                             running.fromY + (running.toY - running.fromY) * t));
+            running.settings.input->PointerMove(running.fromX + (running.toX - running.fromX) * t,
+                                                running.fromY + (running.toY - running.fromY) * t);
         }
     }
     return released;
@@ -162,7 +181,7 @@ void Step()
             running.duration = action.duration;
             break;
         case ScriptActionKind::KeyBack:
-            engine::Input::KeyDown(engine::KeyCode::Escape);
+            running.settings.input->BackKey(true);
             running.backHeld = true;
             break;
         case ScriptActionKind::Dump:
@@ -238,6 +257,10 @@ void ScriptRunner::Start(std::vector<ScriptAction> actions, std::shared_ptr<cons
 {
     Running& running = State();
     running = Running{std::move(actions), 0, std::move(targets), std::move(settings), running.hooked};
+    if (!running.settings.input)
+    {
+        running.settings.input = std::make_shared<DirectInput>();
+    }
     running.active = true;
     if (!running.hooked)
     {

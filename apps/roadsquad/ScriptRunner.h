@@ -5,7 +5,9 @@
 // behaviours. Actions run in order, each at its time or once the one before it is over, whichever is
 // later: a tap is a press one frame and a release the next; a drag presses, moves linearly over its
 // seconds and releases; `key back` holds Esc for one frame. A press never shares a frame with the
-// release before it. Taps and drags are one finger fed through engine::Input.
+// release before it. Taps and drags are one finger. Where they go is the run's ScriptInput: engine::Input
+// at once by default (headless runs have no window), or the window's event queue, whose events the
+// next frame reads through the window's own input path.
 //
 // The interface elements come from ScriptTargets, so the runner knows nothing of how the interface is
 // built. `tap NAME` that finds no element logs an error and quits the run with ScriptNotFoundExitCode.
@@ -47,6 +49,17 @@ public:
     virtual std::vector<ScriptElement> VisibleElements() const { return {}; }
 };
 
+// Where the script's finger and back key go. Positions are screen pixels, origin top-left, y down.
+class ScriptInput
+{
+public:
+    virtual ~ScriptInput() = default;
+    virtual void PointerDown(float x, float y) = 0;
+    virtual void PointerMove(float x, float y) = 0;
+    virtual void PointerUp(float x, float y) = 0;
+    virtual void BackKey(bool down) = 0;
+};
+
 inline constexpr int ScriptNotFoundExitCode = 3;
 
 // The front-most element whose name or text is `name`, or whose path ends with it (whole segments);
@@ -60,6 +73,8 @@ struct ScriptRunSettings
 {
     // The headless loop has no input backend: the runner then starts Input's frame itself.
     bool beginsInputFrames = false;
+    // Where the finger and keys go; engine::Input directly when unset.
+    std::shared_ptr<ScriptInput> input;
     // Where `dump` lines go (one call per line, no newline); stdout when unset.
     std::function<void(const std::string&)> output;
 };

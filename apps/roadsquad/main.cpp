@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Platform.h"
 #include "engine/platform/Window.h"
@@ -56,6 +57,20 @@ private:
     std::chrono::steady_clock::time_point since = std::chrono::steady_clock::now();
     int frames = 0;
     float rate = 0.0f;
+};
+
+// A script's finger and back key as mouse and key events in the window's queue.
+class WindowScriptInput final : public roadsquad::ScriptInput
+{
+public:
+    explicit WindowScriptInput(engine::Window& shown) : window(shown) {}
+    void PointerDown(float x, float y) override { window.InjectPointer(engine::PointerAction::Press, x, y); }
+    void PointerMove(float x, float y) override { window.InjectPointer(engine::PointerAction::Move, x, y); }
+    void PointerUp(float x, float y) override { window.InjectPointer(engine::PointerAction::Release, x, y); }
+    void BackKey(bool down) override { window.InjectKey(engine::KeyCode::Escape, down); }
+
+private:
+    engine::Window& window;
 };
 
 } // namespace
@@ -165,6 +180,10 @@ int main(int argc, char** argv)
     {
         roadsquad::ScriptRunSettings settings;
         settings.beginsInputFrames = window == nullptr;
+        if (window)
+        {
+            settings.input = std::make_shared<WindowScriptInput>(*window);
+        }
         roadsquad::ScriptRunner::Start(std::move(script), std::make_shared<roadsquad::InterfaceTargets>(),
                                        std::move(settings));
     }

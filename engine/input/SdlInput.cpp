@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace engine
@@ -20,12 +21,43 @@ Vector2 FromUnit(float x, float y)
 {
     return {x * static_cast<float>(Screen::Width()), (1.0f - y) * static_cast<float>(Screen::Height())};
 }
+
+struct NamedKey
+{
+    int sdl;
+    KeyCode key;
+};
+
+// Keys with a name of their own; where two SDL keys share one, the first is the one made up for it.
+constexpr NamedKey NamedKeys[] = {
+    {SDLK_ESCAPE, KeyCode::Escape},       {SDLK_AC_BACK, KeyCode::Escape},
+    {SDLK_RETURN, KeyCode::Return},       {SDLK_KP_ENTER, KeyCode::Return},
+    {SDLK_SPACE, KeyCode::Space},         {SDLK_TAB, KeyCode::Tab},
+    {SDLK_BACKSPACE, KeyCode::Backspace}, {SDLK_DELETE, KeyCode::Delete},
+    {SDLK_UP, KeyCode::UpArrow},          {SDLK_DOWN, KeyCode::DownArrow},
+    {SDLK_LEFT, KeyCode::LeftArrow},      {SDLK_RIGHT, KeyCode::RightArrow},
+    {SDLK_LSHIFT, KeyCode::LeftShift},    {SDLK_RSHIFT, KeyCode::RightShift},
+    {SDLK_LCTRL, KeyCode::LeftControl},   {SDLK_RCTRL, KeyCode::RightControl},
+    {SDLK_LALT, KeyCode::LeftAlt},        {SDLK_RALT, KeyCode::RightAlt},
+};
 } // namespace
 
 Vector2 SdlInput::FromWindowPixels(int x, int y) const
 {
     return FromUnit(static_cast<float>(x) / static_cast<float>(windowWidth),
                     static_cast<float>(y) / static_cast<float>(windowHeight));
+}
+
+void SdlInput::WindowPoint(float x, float y, int& windowX, int& windowY) const
+{
+    // The nearest point inside the window to the one Handle scales onto that pixel.
+    auto scale = [](float value, int screen, int window)
+    {
+        long point = std::lround(value / static_cast<float>(screen) * static_cast<float>(window));
+        return static_cast<int>(std::clamp(point, 0L, static_cast<long>(window - 1)));
+    };
+    windowX = scale(x, Screen::Width(), windowWidth);
+    windowY = scale(y, Screen::Height(), windowHeight);
 }
 
 void SdlInput::BeginFrame()
@@ -125,45 +157,40 @@ KeyCode SdlInput::KeyFromSdl(int sdlKeycode)
     {
         return static_cast<KeyCode>(static_cast<int>(KeyCode::F1) + (sdlKeycode - SDLK_F1));
     }
-    switch (sdlKeycode)
+    for (const NamedKey& named : NamedKeys)
     {
-    case SDLK_ESCAPE:
-    case SDLK_AC_BACK:
-        return KeyCode::Escape;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER:
-        return KeyCode::Return;
-    case SDLK_SPACE:
-        return KeyCode::Space;
-    case SDLK_TAB:
-        return KeyCode::Tab;
-    case SDLK_BACKSPACE:
-        return KeyCode::Backspace;
-    case SDLK_DELETE:
-        return KeyCode::Delete;
-    case SDLK_UP:
-        return KeyCode::UpArrow;
-    case SDLK_DOWN:
-        return KeyCode::DownArrow;
-    case SDLK_LEFT:
-        return KeyCode::LeftArrow;
-    case SDLK_RIGHT:
-        return KeyCode::RightArrow;
-    case SDLK_LSHIFT:
-        return KeyCode::LeftShift;
-    case SDLK_RSHIFT:
-        return KeyCode::RightShift;
-    case SDLK_LCTRL:
-        return KeyCode::LeftControl;
-    case SDLK_RCTRL:
-        return KeyCode::RightControl;
-    case SDLK_LALT:
-        return KeyCode::LeftAlt;
-    case SDLK_RALT:
-        return KeyCode::RightAlt;
-    default:
-        return KeyCode::None;
+        if (named.sdl == sdlKeycode)
+        {
+            return named.key;
+        }
     }
+    return KeyCode::None;
+}
+
+int SdlInput::SdlFromKey(KeyCode key)
+{
+    auto index = static_cast<int>(key);
+    if (key >= KeyCode::A && key <= KeyCode::Z)
+    {
+        return SDLK_a + (index - static_cast<int>(KeyCode::A));
+    }
+    if (key >= KeyCode::Alpha0 && key <= KeyCode::Alpha9)
+    {
+        return SDLK_0 + (index - static_cast<int>(KeyCode::Alpha0));
+    }
+    if (key >= KeyCode::F1 && key <= KeyCode::F12)
+    {
+        return SDLK_F1 + (index - static_cast<int>(KeyCode::F1));
+    }
+    // The first of the table's keys for it: Esc rather than the Android back key.
+    for (const NamedKey& named : NamedKeys)
+    {
+        if (named.key == key)
+        {
+            return named.sdl;
+        }
+    }
+    return SDLK_UNKNOWN;
 }
 
 } // namespace engine

@@ -38,6 +38,8 @@ struct Window::Native
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     bool videoStarted = false;
+    // The run's translator of events into Input; made-up events are placed with its help.
+    SdlInput input;
 };
 
 Window::~Window()
@@ -202,7 +204,8 @@ int Window::Run(const WindowRunConfig& config)
 {
     Application::SetPresenting(true);
     UpdateDrawableSize();
-    SdlInput input;
+    SdlInput& input = native->input;
+    input = SdlInput{};
     {
         int width = 0;
         int height = 0;
@@ -328,6 +331,53 @@ int Window::Run(const WindowRunConfig& config)
     Application::SetPresenting(false);
     Platform::EndRun();
     return Application::IsQuitRequested() ? Application::ExitCode() : 0;
+}
+
+void Window::InjectPointer(PointerAction action, float x, float y)
+{
+    int windowX = 0;
+    int windowY = 0;
+    native->input.WindowPoint(x, y, windowX, windowY);
+    SDL_Event event{};
+    if (action == PointerAction::Move)
+    {
+        event.type = SDL_MOUSEMOTION;
+        event.motion.windowID = SDL_GetWindowID(native->window);
+        event.motion.state = SDL_BUTTON_LMASK;
+        event.motion.x = windowX;
+        event.motion.y = windowY;
+    }
+    else
+    {
+        bool press = action == PointerAction::Press;
+        event.type = press ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        event.button.windowID = SDL_GetWindowID(native->window);
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = press ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = windowX;
+        event.button.y = windowY;
+    }
+    event.common.timestamp = SDL_GetTicks();
+    if (SDL_PushEvent(&event) < 0)
+    {
+        Log::Warning("window", "a mouse event cannot be queued: {}", SDL_GetError());
+    }
+}
+
+void Window::InjectKey(KeyCode key, bool down)
+{
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.windowID = SDL_GetWindowID(native->window);
+    event.key.state = down ? SDL_PRESSED : SDL_RELEASED;
+    event.key.keysym.sym = SdlInput::SdlFromKey(key);
+    event.key.keysym.scancode = SDL_GetScancodeFromKey(event.key.keysym.sym);
+    event.common.timestamp = SDL_GetTicks();
+    if (SDL_PushEvent(&event) < 0)
+    {
+        Log::Warning("window", "a key event cannot be queued: {}", SDL_GetError());
+    }
 }
 
 } // namespace engine

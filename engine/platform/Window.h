@@ -6,6 +6,10 @@
 // RunWindow drives the same World frame as the headless backend, on the real clock. While the window
 // has lost focus or is minimised the game does not advance and is silent; the focus-loss broadcast
 // runs when that begins. Closing the window ends the run through Platform::EndRun.
+//
+// A scripted run's mouse and keys are put into SDL's event queue (InjectPointer, InjectKey) rather
+// than into Input, so they take the window's own input path; the frame after they are put there reads
+// them, as it would a real mouse's.
 
 #include "engine/render/Renderer.h"
 
@@ -16,6 +20,16 @@
 
 namespace engine
 {
+
+enum class KeyCode;
+
+// What a made-up mouse event does with the left button.
+enum class PointerAction
+{
+    Press,
+    Move,
+    Release,
+};
 
 struct WindowSettings
 {
@@ -69,6 +83,12 @@ public:
     // The frame loop (see the header comment). Returns the exit code the game asked for (0 when the
     // frames ran out or the window was closed).
     int Run(const WindowRunConfig& config);
+
+    // Puts a left-button press, a move with it held, or its release at drawable pixel (x, y), origin
+    // top left, into the event queue. For use while Run is on (its frames read the queue).
+    void InjectPointer(PointerAction action, float x, float y);
+    // Puts a press or release of `key` into the event queue likewise.
+    void InjectKey(KeyCode key, bool down);
 
 private:
     Window() = default;

@@ -1,5 +1,6 @@
 #include "engine/ui/Button.h"
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine
@@ -30,7 +31,11 @@ void Button::OnPointerUp(const PointerEventData&)
 
 void Button::OnPointerClick(const PointerEventData&)
 {
-    Click();
+    // A group above that takes no input (a screen fading out) holds the finger's clicks back.
+    if (CanvasGroup::IsInteractable(GetGameObject()))
+    {
+        Click();
+    }
 }
 
 void Button::OnPointerEnter(const PointerEventData&)
@@ -65,7 +70,7 @@ void Button::LateUpdate()
 
 Button::TintState Button::CurrentTint() const
 {
-    if (!interactable)
+    if (!interactable || !CanvasGroup::IsInteractable(GetGameObject()))
     {
         return TintState::Disabled;
     }

@@ -33,8 +33,8 @@ struct EventSystemState
     // The primary pointer between its press and its lift.
     bool tracking = false;
     int fingerId = 0;
-    // Finger ids present at the last routing: an ended touch not among them went down and up in
-    // one frame.
+    // Finger ids down at the last routing: an ended touch not among them went down and up in one
+    // frame.
     std::uint32_t presentFingers = 0;
     PointerEventData data;
     ObjectRef<GameObject> press;
@@ -308,7 +308,12 @@ void EventSystem::Process()
     const Touch* fresh = nullptr;
     for (const Touch& touch : Input::Touches())
     {
-        state.presentFingers |= FingerBit(touch.fingerId);
+        // Only fingers still down count: a finger id freed by a lift may come back the next frame as
+        // a new press and lift.
+        if (!Lifted(touch))
+        {
+            state.presentFingers |= FingerBit(touch.fingerId);
+        }
         if (state.tracking)
         {
             if (touch.fingerId == state.fingerId)

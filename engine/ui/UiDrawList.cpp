@@ -373,11 +373,12 @@ void UiDrawList::Build()
         builder.scale = scale;
         auto visit = [&](RectTransform&, const detail::UiParts& parts, const detail::UiNodeState& state)
         {
-            // A subtree faded out or clipped away entirely shows nothing (its layout is done already).
+            // A subtree faded out or clipped away entirely shows nothing, but the walk still goes down:
+            // this walk is also what lays it out while a window shows, and it may still be hit.
             if (state.alpha <= 0.0f ||
                 (state.clipped && (state.clip.width <= 0.0f || state.clip.height <= 0.0f)))
             {
-                return false;
+                return true;
             }
             const Graphic* graphic = parts.graphic;
             if (!graphic || !graphic->IsActiveAndEnabled() || graphic->color.a <= 0.0f)

@@ -1,5 +1,6 @@
 // The real game in a virtual display: it opens its window, plays, and the screenshot it saves is a
-// picture (many colours, the title's text on the title screen), not a blank or broken frame.
+// picture (many colours, the title's text on the title screen), not a blank or broken frame. Scripted
+// runs tap through a battle with the mouse, as the window's own events.
 // Skipped where xvfb-run is missing.
 
 #include "Image.h"
@@ -7,7 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <string>
 #include <sys/wait.h>
@@ -136,6 +140,163 @@ TEST_F(WindowSmoke, TheTitleScreenShowsTheGamesNameOverTheSky)
     EXPECT_GT(smoke::ShareOf(image, {0.05, 0.26, 0.95, 0.36}, titleColour), 0.05);
     EXPECT_LT(smoke::ShareOf(image, {0.0, 0.55, 1.0, 0.8}, titleColour), 0.001);
     EXPECT_GT(smoke::DistinctColours(image, {}, 3), 16u);
+}
+
+// Level 1 played by a script in a small window at a coarse fixed step: few frames to draw under the
+// sanitizers, and the same battle on every machine. The battle is won before 60 s of game time.
+class ScriptedBattle : public WindowSmoke
+{
+protected:
+    static constexpr int Width = 270;
+    static constexpr int Height = 480;
+
+    smoke::Image PlayScript(const std::string& script)
+    {
+        fs::path path = directory / "play.txt";
+        std::ofstream(path) << script;
+        return Play("--level 1 --step 0.1 --size " + std::to_string(Width) + "x" + std::to_string(Height) +
+                    " --script " + path.string());
+    }
+
+    // The run's dump lines, in order.
+    std::vector<nlohmann::json> Dumps() const
+    {
+        std::vector<nlohmann::json> dumps;
+        const std::string text = Output();
+        for (std::size_t at = text.find("{\"time\""); at != std::string::npos;
+             at = text.find("{\"time\"", at + 1))
+        {
+            dumps.push_back(nlohmann::json::parse(text.substr(at, text.find('\n', at) - at)));
+        }
+        return dumps;
+    }
+
+    // The front-most shown element of that name in a dump.
+    static std::optional<nlohmann::json> Find(const nlohmann::json& dump, const std::string& name)
+    {
+        std::optional<nlohmann::json> found;
+        for (const nlohmann::json& element : dump["ui"])
+        {
+            if (element["name"] == name)
+            {
+                found = element;
+            }
+        }
+        return found;
+    }
+    static bool Shows(const nlohmann::json& dump, const std::string& name)
+    {
+        return Find(dump, name).has_value();
+    }
+
+    // An element's rectangle (screen pixels from the top left) as a share of the picture, shrunk by
+    // `inset` pixels on every side.
+    static smoke::Region RegionOf(const nlohmann::json& element, double inset = 0.0)
+    {
+        const nlohmann::json& rect = element["rect"];
+        const double x = rect[0].get<double>();
+        const double y = rect[1].get<double>();
+        const double w = rect[2].get<double>();
+        const double h = rect[3].get<double>();
+        return {(x + inset) / Width, (y + inset) / Height, (x + w - inset) / Width, (y + h - inset) / Height};
+    }
+};
+
+// The panels' dark slate, the win panel's gold border and the claim button's green, as drawn.
+const smoke::Rgb PanelSlate{22, 32, 43};
+const smoke::Rgb BorderGold{255, 200, 61};
+const smoke::Rgb ClaimGreen{67, 176, 71};
+
+TEST_F(ScriptedBattle, TheMouseOpensAndClosesTheDrawerAndTheHudShowsOverTheBattle)
+{
+    // The strip's handle, once the drawer is open, is about a third of the way down.
+    const std::string dragDown = std::to_string(Width / 5) + " " + std::to_string(Height * 155 / 480) + " " +
+                                 std::to_string(Width / 5) + " " + std::to_string(Height * 450 / 480);
+    smoke::Image image = PlayScript("3 dump\n"
+                                    "3 tap \"Unit Button\"\n"
+                                    "4 dump\n"
+                                    "4 drag " +
+                                    dragDown +
+                                    " 0.3\n"
+                                    "5 dump\n"
+                                    "5 quit\n");
+    ASSERT_EQ(image.width, Width);
+    const std::vector<nlohmann::json> dumps = Dumps();
+    ASSERT_EQ(dumps.size(), 3u) << Output();
+    for (const nlohmann::json& dump : dumps)
+    {
+        EXPECT_EQ(dump["scene"], "Gameplay");
+        EXPECT_TRUE(Shows(dump, "HUD") && Shows(dump, "Coins Text")) << dump.dump();
+    }
+    // Closed, open on the soldier's rows (none affordable yet with no coins), closed again.
+    EXPECT_FALSE(Shows(dumps[0], "Stat Panel")) << dumps[0].dump();
+    ASSERT_TRUE(Shows(dumps[1], "Stat Panel")) << dumps[1].dump();
+    std::optional<nlohmann::json> row = Find(dumps[1], "Upgrade Button");
+    ASSERT_TRUE(row) << dumps[1].dump();
+    EXPECT_EQ((*row)["interactable"], false);
+    EXPECT_EQ(Find(dumps[1], "Coins Text").value()["text"], "0");
+    EXPECT_FALSE(Shows(dumps[2], "Stat Panel")) << dumps[2].dump();
+    EXPECT_TRUE(Shows(dumps[2], "Open Hint")) << dumps[2].dump();
+
+    // The coins' panel is drawn over the scene in its own slate, which the battle below has little of.
+    std::optional<nlohmann::json> coins = Find(dumps[2], "Coins Panel");
+    ASSERT_TRUE(coins) << dumps[2].dump();
+    auto slate = smoke::Near(PanelSlate, 14);
+    EXPECT_GT(smoke::ShareOf(image, RegionOf(*coins, 3), slate), 0.5);
+    EXPECT_LT(smoke::ShareOf(image, {0.1, 0.35, 0.9, 0.6}, slate), 0.05);
+    EXPECT_EQ(Output().find("[error]"), std::string::npos) << Output();
+}
+
+TEST_F(ScriptedBattle, AWonBattleEndsOnTheWinScreenWithItsGoldBorderAndGreenClaimButton)
+{
+    smoke::Image image = PlayScript("61 dump\n61 quit\n");
+    ASSERT_EQ(image.width, Width);
+    const std::vector<nlohmann::json> dumps = Dumps();
+    ASSERT_EQ(dumps.size(), 1u) << Output();
+    const nlohmann::json& dump = dumps[0];
+    ASSERT_TRUE(Shows(dump, "Win Screen") && Shows(dump, "Claim Button")) << dump.dump();
+    EXPECT_FALSE(Shows(dump, "Tap To Continue Button"));
+
+    // The border's band along the panel's left side is gold, the button green.
+    const nlohmann::json panel = Find(dump, "Win Panel").value();
+    const nlohmann::json& rect = panel["rect"];
+    const double left = rect[0].get<double>();
+    const double top = rect[1].get<double>();
+    const double height = rect[3].get<double>();
+    const smoke::Region band{(left + 0.5) / Width, (top + height * 0.3) / Height, (left + 2.5) / Width,
+                             (top + height * 0.7) / Height};
+    EXPECT_GT(smoke::ShareOf(image, band, smoke::Near(BorderGold, 30)), 0.6);
+    EXPECT_GT(
+        smoke::ShareOf(image, RegionOf(Find(dump, "Claim Button").value(), 4), smoke::Near(ClaimGreen, 24)),
+        0.4);
+    EXPECT_EQ(Output().find("[error]"), std::string::npos) << Output();
+}
+
+TEST_F(ScriptedBattle, ClaimFliesTheCoinsInAndTapToContinueLeavesTheWinScreen)
+{
+    smoke::Image image = PlayScript("60 dump\n"
+                                    "60 tap \"Claim Button\"\n"
+                                    "62 dump\n"
+                                    "62 tap \"Tap To Continue Button\"\n"
+                                    "63 dump\n"
+                                    "63 quit\n");
+    ASSERT_GT(image.width, 0);
+    const std::vector<nlohmann::json> dumps = Dumps();
+    ASSERT_EQ(dumps.size(), 3u) << Output();
+    ASSERT_TRUE(Shows(dumps[0], "Win Screen") && Shows(dumps[0], "Claim Button")) << dumps[0].dump();
+    const std::string before = Find(dumps[0], "Coins Text").value()["text"];
+    const std::string reward = Find(dumps[0], "Reward Text").value()["text"];
+
+    // The coins have landed: the counter holds the reward more, and the way on is offered.
+    EXPECT_FALSE(Shows(dumps[1], "Claim Button")) << dumps[1].dump();
+    EXPECT_TRUE(Shows(dumps[1], "Tap To Continue Button")) << dumps[1].dump();
+    EXPECT_EQ(Find(dumps[1], "Coins Text").value()["text"],
+              std::to_string(std::stoi(before) + std::stoi(reward)));
+
+    // Level 1 unlocks a soldier: his preview follows the win screen.
+    EXPECT_FALSE(Shows(dumps[2], "Win Screen")) << dumps[2].dump();
+    EXPECT_TRUE(Shows(dumps[2], "Preview Unlocked Screen")) << dumps[2].dump();
+    EXPECT_EQ(Output().find("[error]"), std::string::npos) << Output();
 }
 
 // The offscreen driver, asked for by name, is a display of its own (for capture without X).

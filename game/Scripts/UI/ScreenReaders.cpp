@@ -31,6 +31,7 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 
+#include <fmt/format.h>
 #include <mutex>
 #include <string>
 
@@ -140,8 +141,23 @@ void RegisterDrawer()
     Add<UIUpgradePanelToggler>("UIUpgradePanelToggler",
                                [](UIUpgradePanelToggler& c, const AssetReader& f, ScreenBuild& b)
                                {
-                                   ReadField(f, "upPosition", c.upPosition);
-                                   ReadField(f, "downPosition", c.downPosition);
+                                   float up = c.upPosition;
+                                   float down = c.downPosition;
+                                   ReadField(f, "upPosition", up);
+                                   ReadField(f, "downPosition", down);
+                                   // The drag clamps between the two: open must lie above closed.
+                                   if (up > down)
+                                   {
+                                       c.upPosition = up;
+                                       c.downPosition = down;
+                                   }
+                                   else
+                                   {
+                                       f.Error("upPosition",
+                                               fmt::format("is {}, not above downPosition {}; the "
+                                                           "drawer keeps {} and {}",
+                                                           up, down, c.upPosition, c.downPosition));
+                                   }
                                    b.ReferenceComponent(f, "panel", c.panel);
                                    b.ReferenceComponent(f, "mainCanvas", c.mainCanvas);
                                    b.ReferenceObjects(f, "panelOpenObjects", c.panelOpenObjects);

@@ -9,6 +9,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace
 {
@@ -178,6 +179,48 @@ TEST_F(InputTest, EscAndTheAndroidBackKeyAreTheBackKeyAndRepeatsAreNoPresses)
     EXPECT_EQ(engine::SdlInput::KeyFromSdl(SDLK_7), KeyCode::Alpha7);
     EXPECT_EQ(engine::SdlInput::KeyFromSdl(SDLK_F12), KeyCode::F12);
     EXPECT_EQ(engine::SdlInput::KeyFromSdl(SDLK_CAPSLOCK), KeyCode::None);
+}
+
+// Made-up events (a scripted run in the window) are built with the inverses, so they come back as
+// the screen pixel and key they were made for, whatever the window's points per pixel.
+TEST_F(InputTest, AMadeUpMouseEventComesBackAsTheScreenPixelItWasMadeFor)
+{
+    engine::SdlInput sdl;
+    for (auto [width, height] : {std::pair{540, 960}, std::pair{270, 480}, std::pair{1080, 1920}})
+    {
+        sdl.SetWindowSize(width, height);
+        for (Vector2 pixel : {Vector2{0, 0}, Vector2{100, 200}, Vector2{539, 959}, Vector2{270, 480}})
+        {
+            int x = 0;
+            int y = 0;
+            sdl.WindowPoint(pixel.x, pixel.y, x, y);
+            sdl.BeginFrame();
+            sdl.Handle(MouseButton(SDL_MOUSEBUTTONDOWN, x, y));
+            ASSERT_EQ(Input::TouchCount(), 1);
+            const Vector2 seen = Input::GetTouch(0).position;
+            // Top-left pixels in, bottom-left out; a half-size window is a pixel's rounding off at most.
+            const float slack = width < engine::Screen::Width() ? 1.001f : 1e-3f;
+            EXPECT_NEAR(seen.x, pixel.x, slack) << width << "x" << height;
+            EXPECT_NEAR(seen.y, static_cast<float>(engine::Screen::Height()) - pixel.y, slack)
+                << width << "x" << height;
+            sdl.BeginFrame();
+            sdl.Handle(MouseButton(SDL_MOUSEBUTTONUP, x, y));
+            sdl.BeginFrame();
+        }
+    }
+}
+
+TEST_F(InputTest, EveryNamedKeyHasAnSdlKeyThatReadsBackAsIt)
+{
+    for (int index = static_cast<int>(KeyCode::Escape); index <= static_cast<int>(KeyCode::F12); ++index)
+    {
+        const auto key = static_cast<KeyCode>(index);
+        const int sdlKey = engine::SdlInput::SdlFromKey(key);
+        EXPECT_NE(sdlKey, SDLK_UNKNOWN) << index;
+        EXPECT_EQ(engine::SdlInput::KeyFromSdl(sdlKey), key) << index;
+    }
+    EXPECT_EQ(engine::SdlInput::SdlFromKey(KeyCode::Escape), SDLK_ESCAPE);
+    EXPECT_EQ(engine::SdlInput::SdlFromKey(KeyCode::None), SDLK_UNKNOWN);
 }
 
 } // namespace

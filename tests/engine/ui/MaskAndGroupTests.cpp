@@ -5,6 +5,7 @@
 #include "UiFixture.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/RectMask2D.h"
 
 #include <gtest/gtest.h>
@@ -106,6 +107,24 @@ TEST_F(CanvasGroupTest, alphas_multiply_down_the_tree_unless_a_group_ignores_its
     screen->GetGameObject().GetComponent<CanvasGroup>()->SetAlpha(0.0f);
     innerGroup->ignoreParentGroups = false;
     EXPECT_TRUE(Build().Vertices().empty());
+}
+
+TEST_F(CanvasGroupTest, a_faded_out_group_is_still_laid_out_where_it_is_hit)
+{
+    // A row of two inside a screen faded out but still taking presses; the window only builds the
+    // draw list, which lays the canvas out on the way.
+    engine::RectTransform* screen = AddRect("Screen", Root(), {0.0f, 0.0f, 1080.0f, 1920.0f});
+    screen->GetGameObject().AddComponent<CanvasGroup>()->SetAlpha(0.0f);
+    engine::RectTransform* row = AddRect("Row", screen->GetTransform(), {100.0f, 100.0f, 400.0f, 100.0f});
+    row->GetGameObject().AddComponent<engine::HorizontalLayoutGroup>()->spacing = 100.0f;
+    Add<Image>("First", row->GetTransform(), {0.0f, 0.0f, 100.0f, 100.0f});
+    Image* second = Add<Image>("Second", row->GetTransform(), {0.0f, 0.0f, 100.0f, 100.0f});
+
+    EXPECT_EQ(Build().QuadCount(), 0u);
+    std::vector<engine::UiRaycastHit> hits;
+    canvas->Raycast({350.0f, 150.0f}, hits);
+    ASSERT_FALSE(hits.empty());
+    EXPECT_EQ(hits.front().gameObject, &second->GetGameObject());
 }
 
 TEST_F(CanvasGroupTest, a_group_that_does_not_block_ray_casts_hides_its_subtree_and_its_flags_reach_down)

@@ -4,11 +4,13 @@
 
 #include "PointerFixture.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Toggle.h"
 #include "support/CasePrinting.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -180,6 +182,18 @@ TEST_F(RoutingTest, a_press_and_lift_within_one_frame_clicks_and_other_fingers_a
               (std::vector<std::string>{"item enter", "item down", "item up", "item click", "item exit"}));
 }
 
+TEST_F(RoutingTest, a_quick_tap_the_frame_after_a_lift_clicks_again)
+{
+    // The lift frees the finger id; the next frame's press and lift reuses it.
+    Down({200.0f, 200.0f});
+    Up({200.0f, 200.0f});
+    engine::Input::BeginFrame();
+    engine::Input::TouchDown(Finger, {200.0f, 200.0f});
+    engine::Input::TouchUp(Finger, {200.0f, 200.0f});
+    World::Frame(testing_support::FrameStep);
+    EXPECT_EQ(std::count(log.begin(), log.end(), "item click"), 2);
+}
+
 TEST_F(RoutingTest, a_cancelled_touch_releases_without_a_click)
 {
     Down({200.0f, 200.0f});
@@ -349,6 +363,15 @@ TEST_F(RoutingTest, a_button_tints_by_its_state_and_clicks_only_while_interactab
     Up({250.0f, 200.0f});
     EXPECT_EQ(graphic->color, button->normalColor);
     EXPECT_EQ(clicks, 1);
+
+    // A group above that takes no input switches it off the same way.
+    auto* group = list->AddComponent<engine::CanvasGroup>();
+    group->interactable = false;
+    Idle();
+    EXPECT_EQ(graphic->color, button->disabledColor);
+    Swipe({200.0f, 200.0f}, {200.0f, 200.0f}, 0);
+    EXPECT_EQ(clicks, 1);
+    group->interactable = true;
 
     button->interactable = false;
     Idle();

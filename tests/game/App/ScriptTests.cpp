@@ -273,6 +273,8 @@ protected:
                 {"name": "Hidden", "active": false, "components": [{"type": "Image"}],
                  "children": [{"name": "Under"}]},
                 {"name": "Ghost", "components": [{"type": "Image", "color": [1, 1, 1, 0]}]},
+                {"name": "Faded", "components": [{"type": "CanvasGroup", "alpha": 0}],
+                 "children": [{"name": "Faded Button", "components": [{"type": "Image"}, {"type": "Button"}]}]},
                 {"name": "Away", "rect": {"anchoredPosition": [5000, 0]}, "components": [{"type": "Image"}]},
                 {"name": "Edge", "rect": {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5], "sizeDelta": [200, 200]}}
             ]}})");
@@ -304,7 +306,8 @@ TEST_F(InterfaceTargetsTest, ListsTheSeenElementsInDrawOrderWithTheirScreenRecta
     {
         paths.push_back(element.path);
     }
-    // Hidden (and what lies under it), the transparent ghost and the element far off screen are left out.
+    // Hidden (and what lies under it), the transparent ghost, a group faded out and the element far off
+    // screen are left out.
     ASSERT_EQ(paths, (std::vector<std::string>{
                          "Menu Canvas/Back", "Menu Canvas/Play", "Menu Canvas/Play/Label", "Menu Canvas/Bar",
                          "Menu Canvas/Edge", "Popup Canvas/Dialog", "Popup Canvas/Dialog/Play"}));

@@ -267,6 +267,53 @@ TEST_F(BattleScreenPlay, QuickBuysOfferTheLevelsTheCoinsPayForAndBuyExactlyThose
     EXPECT_EQ(game::SaveManager::Load<int>(health.LevelSaveKey(), -1), level + 5);
 }
 
+// Coins that change while the offer shows (a kill, a buy in another row) change what it offers: the
+// press never buys more or fewer levels than the button reads.
+TEST_F(BattleScreenPlay, TheQuickBuyOfferFollowsTheCoinsWhileItShows)
+{
+    EnterLevel(1);
+    Tap("Unit Button");
+    Seconds(0.5f);
+    game::UpgradeSettings& health = HealthRecord(FirstUnit());
+    const int level = health.CurrentLevel();
+    float needed = 0.0f;
+    for (int i = 0; i < 5; ++i)
+    {
+        needed += health.CostAt(level + i);
+    }
+    SetCoins(needed);
+    for (int i = 0; i < 3; ++i)
+    {
+        Tap("Upgrade Row 1/Upgrade Button");
+    }
+    ASSERT_EQ(TextOf("Upgrade Row 1/Max Upgrade Button/Max Levels Text"), "+2");
+
+    const float third = health.CostAt(level + 5);
+    game::GameCurrencyManager::AddCurrency(third, game::CurrencyGain::Gift);
+    Frame();
+    EXPECT_EQ(TextOf("Upgrade Row 1/Max Upgrade Button/Max Levels Text"), "+3");
+    EXPECT_EQ(TextOf("Upgrade Row 1/Max Upgrade Button/Max Cost Text"),
+              game::GameCurrencyManager::GetDisplayString(Coins()));
+    Tap("Upgrade Row 1/Max Upgrade Button");
+    EXPECT_EQ(health.CurrentLevel(), level + 6);
+    EXPECT_EQ(Coins(), 0.0f);
+
+    // Spent down to one level's worth, the offer has nothing left to offer.
+    needed = 0.0f;
+    for (int i = 0; i < 5; ++i)
+    {
+        needed += health.CostAt(level + 6 + i);
+    }
+    SetCoins(needed);
+    for (int i = 0; i < 3; ++i)
+    {
+        Tap("Upgrade Row 1/Upgrade Button");
+    }
+    ASSERT_TRUE(Visible("Upgrade Row 1/Max Upgrade Button"));
+    SetCoins(health.UpgradeCost());
+    EXPECT_FALSE(Visible("Upgrade Row 1/Max Upgrade Button"));
+}
+
 TEST_F(BattleScreenPlay, AReadyAbilityFiresFromItsButton)
 {
     EnterLevel(1);

@@ -81,6 +81,28 @@ INSTANTIATE_TEST_SUITE_P(Ends, BattleScreenSwitch,
                          [](const testing::TestParamInfo<SwitchCase>& param)
                          { return std::string(param.param.name); });
 
+// A battle ends once: the squad dying after it reached the end (or the end reached after the squad
+// died) leaves the first end screen as it is, and the lose label pays nothing of an unclaimed win.
+TEST_P(BattleScreenSwitch, ALaterEndLeavesTheFirstOneShowing)
+{
+    const SwitchCase& c = GetParam();
+    Build(1);
+    GameCurrencyManager::ResetSessionCurrencyAmount();
+    Earn(20.0f);
+    const float balance = Balance();
+    c.win ? Win() : Lose();
+    const float afterFirst = Balance();
+    c.win ? Lose() : Win();
+
+    EXPECT_EQ(Shown(hud), c.hud);
+    EXPECT_EQ(Shown(progressBar), c.progressBar);
+    EXPECT_EQ(Shown(drawer), c.drawer);
+    EXPECT_EQ(Shown(winScreen), c.winScreen);
+    EXPECT_EQ(Shown(loseScreen), c.loseScreen);
+    EXPECT_EQ(Balance(), afterFirst);
+    EXPECT_EQ(afterFirst, c.win ? balance : balance + 20.0f);
+}
+
 struct ContinueCase
 {
     const char* name;

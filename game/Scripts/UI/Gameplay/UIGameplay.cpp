@@ -81,6 +81,12 @@ void UIGameplay::Update()
 
 void UIGameplay::ShowLoseScreen()
 {
+    // A battle ends once: its last unit dying after the squad reached the end does not undo the win.
+    if (ended)
+    {
+        return;
+    }
+    ended = true;
     SetActive(loseScreen, true);
     SetActive(upgradeScreen, false);
     SetActive(HUD, false);
@@ -88,6 +94,11 @@ void UIGameplay::ShowLoseScreen()
 
 void UIGameplay::ShowWinScreen()
 {
+    if (ended)
+    {
+        return;
+    }
+    ended = true;
     SetActive(winScreen, true);
     SetActive(upgradeScreen, false);
     SetActive(levelProgressBar, false);

@@ -6,6 +6,7 @@
 //   won      the win screen with the HUD; drawer and progress bar hidden (the squad reached the end)
 //   preview  from won only, when this battle unlocked the level's first reward unit
 //
+// A battle ends once: the first of the two ends shows its screen and the other is ignored after it.
 // Every way out is a scene load: continue (to the preview or the menu), restart (the same level
 // again), the menu buttons and the back key, at any moment and without confirmation. Reward coins
 // still in the air are paid before each load (the load stops every tween). Repeated presses are
@@ -66,6 +67,9 @@ protected:
 
 private:
     static void Leave(SceneType scene);
+
+    // Set by the first end screen shown.
+    bool ended = false;
 
     engine::Subscription allUnitsDead;
     engine::Subscription endOfLevelReached;

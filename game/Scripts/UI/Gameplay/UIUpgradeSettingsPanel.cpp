@@ -140,6 +140,11 @@ void UIUpgradeSettingsPanel::UpdateButton(float, float)
     const bool maxed = upgradeSettings->IsMaxed();
     Show(upgradesAvailable, !maxed);
     Show(maxedUpgrades, maxed);
+    // Coins that come or go while the offer shows change what a press buys, so it reads anew.
+    if (!purchasing && OfferShown())
+    {
+        RefreshOffer();
+    }
 }
 
 void UIUpgradeSettingsPanel::ScaleAnimation(float delay)
@@ -158,7 +163,9 @@ void UIUpgradeSettingsPanel::Upgrade()
     }
     {
         SaveManager::Group purchase;
+        purchasing = true;
         BuyUpgrade();
+        purchasing = false;
         UpdateMaxButton();
         UpdateStats();
         UpdateButton(GameCurrencyManager::CurrencyAmount(), 0.0f);
@@ -177,10 +184,12 @@ void UIUpgradeSettingsPanel::MaxUpgrade()
     const int levels = AffordableLevels(totalCost);
     {
         SaveManager::Group purchase;
+        purchasing = true;
         for (int level = 0; level < levels && CanBuy(); ++level)
         {
             BuyUpgrade();
         }
+        purchasing = false;
         UpdateMaxButton();
         UpdateStats();
         UpdateButton(GameCurrencyManager::CurrencyAmount(), 0.0f);
@@ -239,18 +248,33 @@ void UIUpgradeSettingsPanel::UpdateMaxButton()
         ShowOffer(false);
         return;
     }
+    if (!RefreshOffer())
+    {
+        return;
+    }
+    StopRoutine(disableMaxLevelButton);
+    disableMaxLevelButton = StartRoutine(ButtonTimer());
+}
+
+bool UIUpgradeSettingsPanel::RefreshOffer()
+{
     float totalCost = 0.0f;
     const int levels = AffordableLevels(totalCost);
     if (levels < 2)
     {
         ShowOffer(false);
-        return;
+        return false;
     }
     ShowOffer(true);
     SetText(maxLevelsText, fmt::format("+{}", levels));
     SetText(maxCostText, GameCurrencyManager::GetDisplayString(totalCost));
-    StopRoutine(disableMaxLevelButton);
-    disableMaxLevelButton = StartRoutine(ButtonTimer());
+    return true;
+}
+
+bool UIUpgradeSettingsPanel::OfferShown() const
+{
+    const engine::Button* button = maxUpgradeButton.Get();
+    return button && button->GetGameObject().ActiveSelf();
 }
 
 void UIUpgradeSettingsPanel::ShowOffer(bool show)

@@ -2,7 +2,8 @@
 // UIUpgradeSettingsPanel: one upgrade row of the stat panel: the upgrade's name, icon, "Level: N"
 // (1-based), the cost of the next level and its buy button, and the quick-upgrade offer ("+N" with
 // the cost of those N levels) that appears after three purchases of the row, each within 3 s of the
-// last, and goes 3 s after it was last shown.
+// last, and goes 3 s after it was last shown. While it shows it follows the coins, so a press buys
+// what it reads.
 //
 // Money: spendable coins are whole (GameCurrencyManager::CurrencyAmount), so every level costs the
 // whole-coin ceiling of its price (UpgradeSettings::CostAt). That one figure is shown, tested for
@@ -84,6 +85,9 @@ protected:
 private:
     engine::Routine ButtonTimer();
     void ShowOffer(bool show);
+    // Shows the offer with what the coins buy now, or hides it when that is fewer than two levels.
+    bool RefreshOffer();
+    bool OfferShown() const;
     void BindButtons();
     bool CanBuy() const;
 
@@ -92,6 +96,8 @@ private:
     // Game clock seconds of the last purchase; far back before the first.
     double lastUpgradeTime = -1e9;
     bool isSubscribedToOnCurrencyChange = false;
+    // Inside a purchase the level still lags the coins, so the offer waits for the purchase's end.
+    bool purchasing = false;
     engine::RoutineHandle disableMaxLevelButton;
     engine::TweenHandle blinkTween;
     engine::TweenHandle scaleTween;
