@@ -1,7 +1,7 @@
 #pragma once
-// A level-1 battle with a squad of four against a standing horde, for the benchmarks: the spawner
-// is switched off, zombies that die are replaced from the pool at once, and the squad is healed
-// before it falls, so every measured frame has the same horde size.
+// A level-1 battle with a squad (four unless asked otherwise) against a standing horde, for the
+// benchmarks: the spawner is switched off, zombies that die are replaced from the pool at once, and the squad
+// is healed before it falls, so every measured frame has the same horde size.
 
 #include "Corvel/Systems/PoolingSystem/PoolingManager.h"
 #include "Game.h"
@@ -13,6 +13,7 @@
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "Scripts/Game/Level_Generation/LevelManager.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -31,15 +32,18 @@ inline void Frames(int count)
     }
 }
 
-inline void EnterBattle()
+// `squad`: how many roster entries join (as many as the roster has at most). With `presenting` the
+// world does the visual-only work a window's frames do (posed rigs, the interface's draw list).
+inline void EnterBattle(int squad = SquadSize, bool presenting = false)
 {
     engine::World::Reset();
+    engine::Application::SetPresenting(presenting);
     engine::Assets::SetRoot(ROADSQUAD_ASSETS_DIR);
     game::Game::RegisterContent();
     game::Game::Launch();
     Frames(120);
     const auto& roster = game::UnitManager::UnitDataArray();
-    for (int i = 0; i < SquadSize && i < static_cast<int>(roster.size()); ++i)
+    for (int i = 0; i < squad && i < static_cast<int>(roster.size()); ++i)
     {
         if (!roster[static_cast<std::size_t>(i)]->IsSelected())
         {

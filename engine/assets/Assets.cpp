@@ -497,7 +497,8 @@ bool Assets::IsA(std::string_view typeName, std::string_view wantedTypeName)
 {
     TypeRegistry& registry = Types();
     std::lock_guard lock(registry.mutex);
-    std::string current(typeName);
+    // A view: the names live in the registry, and type checks run on every record lookup.
+    std::string_view current = typeName;
     for (int depth = 0; depth < 16 && !current.empty(); ++depth)
     {
         if (current == wantedTypeName)

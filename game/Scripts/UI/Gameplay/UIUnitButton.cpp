@@ -98,18 +98,30 @@ void UIUnitButton::UpdateHealthBar()
     healthBarDelayTween.Kill();
     if (engine::Image* trailing = currentUnitHealthBarDelay.Get())
     {
-        engine::ObjectRef<engine::Image> target = trailing;
-        healthBarDelayTween = engine::Tween::Value(&trailing->GetGameObject(), trailing->FillAmount(), ratio,
-                                                   HealthBarDelayTime,
-                                                   [target](float fill)
-                                                   {
-                                                       if (engine::Image* image = target.Get())
-                                                       {
-                                                           image->SetFillAmount(fill);
-                                                       }
-                                                   })
-                                  .SetDelay(HealthBarDelay);
+        // While it moves the trailing fill lives here and the image is given it each frame: a tween of a
+        // plain value costs no allocation per hit, a tween with a callback would.
+        if (!trailingMoves)
+        {
+            trailingFill = trailing->FillAmount();
+        }
+        trailingMoves = true;
+        healthBarDelayTween =
+            engine::Tween::Fade(this, trailingFill, ratio, HealthBarDelayTime).SetDelay(HealthBarDelay);
     }
+}
+
+void UIUnitButton::LateUpdate()
+{
+    // After the tweens' stage, before the interface is laid out and drawn.
+    if (!trailingMoves)
+    {
+        return;
+    }
+    if (engine::Image* trailing = currentUnitHealthBarDelay.Get())
+    {
+        trailing->SetFillAmount(trailingFill);
+    }
+    trailingMoves = healthBarDelayTween.IsActive();
 }
 
 bool UIUnitButton::UpgradeAvailable() const

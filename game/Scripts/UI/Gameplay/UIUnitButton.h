@@ -75,6 +75,7 @@ public:
     bool UpgradeAvailable() const;
 
 protected:
+    void LateUpdate() override;
     void OnDestroy() override;
 
 private:
@@ -83,6 +84,9 @@ private:
     std::array<UpgradeSettings*, 6> records{};
     engine::Vector2 clickPos;
     engine::TweenHandle healthBarDelayTween;
+    // The trailing bar's fill while its tween runs (and until the image has its last value).
+    float trailingFill = 1.0f;
+    bool trailingMoves = false;
     engine::Subscription unitDamage;
     engine::Subscription unitDeath;
     engine::Subscription currencyChange;
