@@ -19,8 +19,6 @@ namespace
 
 using testing_support::PrintTo;
 
-constexpr float Step = 1.0f / 60.0f;
-
 struct Clicks
 {
     int count = 0;
