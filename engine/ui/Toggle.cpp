@@ -1,5 +1,6 @@
 #include "engine/ui/Toggle.h"
 
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine
@@ -23,7 +24,8 @@ void Toggle::SetIsOnWithoutNotify(bool value)
 
 void Toggle::OnPointerClick(const PointerEventData&)
 {
-    if (interactable && IsActiveAndEnabled())
+    // Like a button, it holds the finger back under a group that takes no input.
+    if (interactable && IsActiveAndEnabled() && CanvasGroup::IsInteractable(GetGameObject()))
     {
         SetIsOn(!on);
     }

@@ -448,6 +448,9 @@ TEST_F(RoutingTest, a_click_flips_a_toggle_which_shows_its_graphic_only_while_on
     toggle->SetIsOnWithoutNotify(false);
     EXPECT_FALSE(check->IsEnabled());
     toggle->SetIsOn(false);
+    list->AddComponent<engine::CanvasGroup>()->interactable = false;
+    Swipe({200.0f, 200.0f}, {200.0f, 200.0f}, 0);
+    EXPECT_FALSE(toggle->IsOn()) << "a group above that takes no input";
     toggle->interactable = false;
     Swipe({200.0f, 200.0f}, {200.0f, 200.0f}, 0);
     EXPECT_FALSE(toggle->IsOn());
