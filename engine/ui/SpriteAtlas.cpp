@@ -115,14 +115,16 @@ bool PackAll(AtlasState& atlas, int size)
                          }
                          return a->name < b->name;
                      });
+    // Every sprite that fits gets its place, so one too large never pushes out the ones after it.
+    bool all = true;
     for (Sprite* sprite : order)
     {
         if (!Place(atlas, *sprite))
         {
-            return false;
+            all = false;
         }
     }
-    return true;
+    return all;
 }
 
 // Packs everything again, on a larger atlas when it does not fit; what fits nowhere is left out.
@@ -359,7 +361,18 @@ bool SpriteAtlas::Add(std::string_view name, const IconRecipe& recipe)
     }
     if (!Place(atlas, *sprite))
     {
-        Repack(atlas);
+        if (atlas.size < MaxAtlasSize)
+        {
+            Repack(atlas);
+        }
+        else
+        {
+            // A full atlas keeps what it placed (frames handed out stay valid); only the newcomer goes.
+            Log::Error("ui", "the sprite \"{}\" does not fit in the interface atlas and is left out", name);
+            std::erase_if(atlas.names, [&](const auto& entry) { return entry.second == sprite; });
+            std::erase_if(atlas.sprites,
+                          [&](const std::unique_ptr<Sprite>& held) { return held.get() == sprite; });
+        }
     }
     return atlas.names.find(name) != atlas.names.end();
 }

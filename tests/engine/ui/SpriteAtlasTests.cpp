@@ -222,6 +222,27 @@ TEST_F(SpriteAtlasTest, AnOverwrittenFrameHoldsThePictureScaledToItThroughGrowth
     EXPECT_TRUE(Cut(*frame) == picture);
 }
 
+// Once the largest atlas is full, a sprite that finds no place is left out, and only it: what was
+// placed keeps its frame, and smaller sprites still take the gaps.
+TEST_F(SpriteAtlasTest, AFullAtlasLeavesOutOnlyTheSpriteThatFindsNoPlace)
+{
+    ASSERT_TRUE(SpriteAtlas::Add("Square", Block(32, 32)));
+    const SpriteFrame* square = SpriteAtlas::Find("Square");
+    ASSERT_NE(square, nullptr);
+    engine::Log::Capture capture;
+    int big = 0;
+    while (SpriteAtlas::Add("Big " + std::to_string(big), Block(IconRecipe::MaxSize, IconRecipe::MaxSize)))
+    {
+        ASSERT_LT(++big, 200) << "the atlas never filled";
+    }
+    EXPECT_EQ(SpriteAtlas::AtlasSize(), SpriteAtlas::MaxAtlasSize);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "does not fit"));
+    EXPECT_FALSE(SpriteAtlas::Find("Big " + std::to_string(big)));
+    EXPECT_EQ(SpriteAtlas::Find("Square"), square) << "a frame handed out stays valid";
+    EXPECT_TRUE(SpriteAtlas::Find("Big 0"));
+    EXPECT_TRUE(SpriteAtlas::Add("Small", Block(16, 16))) << "a small sprite still fits in a gap";
+}
+
 // Given before anything is drawn (a headless atlas), the picture is what the first drawing shows.
 TEST_F(SpriteAtlasTest, APictureGivenBeforeTheFirstDrawingIsWhatItDraws)
 {
