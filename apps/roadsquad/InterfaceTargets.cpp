@@ -70,9 +70,7 @@ std::vector<ScriptElement> InterfaceTargets::VisibleElements() const
     for (const engine::Canvas* canvas : engine::Canvas::Enabled())
     {
         // A canvas below another is a plain part of the outer one, listed with it.
-        const engine::Transform* above = canvas->GetTransform().Parent();
-        if (!canvas->IsActiveAndEnabled() ||
-            (above && above->GetGameObject().GetComponentInParent<engine::Canvas>()))
+        if (!canvas->IsActiveAndEnabled() || canvas->IsNested())
         {
             continue;
         }

@@ -41,13 +41,22 @@ void RunInterfaceStage()
     }
     for (Canvas* canvas : Canvas::Enabled())
     {
-        canvas->UpdateLayout();
+        if (!canvas->IsNested())
+        {
+            canvas->UpdateLayout();
+        }
     }
 }
 
 } // namespace
 
 Canvas::Canvas() : creationOrder(++WorldState<EnabledCanvases>::Get().created) {}
+
+bool Canvas::IsNested() const
+{
+    const Transform* above = GetTransform().Parent();
+    return above && above->GetGameObject().GetComponentInParent<Canvas>() != nullptr;
+}
 
 const std::vector<Canvas*>& Canvas::Enabled()
 {

@@ -67,6 +67,10 @@ public:
     // Interface stage does this every frame).
     void UpdateLayout();
 
+    // A canvas below another one is a plain part of the outer canvas: drawn, laid out and hit with it,
+    // never on its own.
+    bool IsNested() const;
+
     // The world's enabled canvases, in the order they were created (the last one drawn in front).
     static const std::vector<Canvas*>& Enabled();
 

@@ -279,6 +279,10 @@ const std::vector<UiRaycastHit>& EventSystem::RaycastAll(Vector2 screenPoint)
     // The canvas enabled last is drawn in front, so its hits come first.
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
     {
+        if ((*it)->IsNested())
+        {
+            continue;
+        }
         (*it)->Raycast(screenPoint, state.canvasHits);
         state.hits.insert(state.hits.end(), state.canvasHits.begin(), state.canvasHits.end());
     }

@@ -365,7 +365,7 @@ void UiDrawList::Build()
     const Vector2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
     for (Canvas* canvas : Canvas::Enabled())
     {
-        if (!canvas->IsActiveAndEnabled())
+        if (!canvas->IsActiveAndEnabled() || canvas->IsNested())
         {
             continue;
         }

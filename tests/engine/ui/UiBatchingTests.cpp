@@ -7,10 +7,12 @@
 #include "engine/ui/Font.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/PointerEvents.h"
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <gtest/gtest.h>
 #include <memory>
@@ -87,6 +89,20 @@ TEST_F(UiBatchingTest, canvases_draw_in_the_order_they_were_made_even_after_one_
     EXPECT_EQ(vertices[0].color[0], 255) << "the first canvas is drawn first, at the back";
     EXPECT_EQ(vertices[4].color[1], 255);
     EXPECT_EQ(engine::Canvas::Enabled().back(), front);
+}
+
+TEST_F(UiBatchingTest, a_canvas_inside_another_is_drawn_and_hit_once_as_part_of_it)
+{
+    Panel(Root(), 0.0f);
+    engine::RectTransform* inner = AddRect("Inner Canvas", Root(), {0.0f, 0.0f, 1080.0f, 1920.0f});
+    inner->GetGameObject().AddComponent<engine::Canvas>();
+    Panel(inner->GetTransform(), 200.0f);
+
+    EXPECT_EQ(Build().Vertices().size(), 8u) << "two panels, each drawn once";
+    const std::vector<engine::UiRaycastHit>& hits = engine::EventSystem::RaycastAll({240.0f, 140.0f});
+    EXPECT_EQ(std::count_if(hits.begin(), hits.end(),
+                            [](const engine::UiRaycastHit& hit) { return hit.gameObject->name == "Panel"; }),
+              1);
 }
 
 namespace counting
