@@ -1,11 +1,19 @@
 // The outside-service adapters: level events become report lines in analytics.jsonl, the social
-// client's start-up waits for its callback, the file rotates past its size, and a directory that
-// cannot be written costs one log line and nothing else.
+// client's start-up waits for its callback, the file rotates past its size, a directory that cannot
+// be written costs one log line and nothing else, and the services' settings load.
 
 #include "Corvel/CorvelCore.h"
+#include "Corvel/Systems/AdvertisingSystem/AdvertisingManager.h"
+#include "Corvel/Systems/AdvertisingSystem/AdvertisingSettings.h"
 #include "Corvel/Systems/AnalyticsSystem/ReportLog.h"
 #include "Corvel/Systems/AnalyticsSystem/SocialEventsManagerBehaviour.h"
+#include "Corvel/Systems/CreativeSystem/CreativeManager.h"
+#include "Corvel/Systems/CreativeSystem/ScreenshotSettings.h"
+#include "Corvel/Systems/NotificationsSystem/NotificationsManager.h"
+#include "Corvel/Systems/NotificationsSystem/NotificationsSettings.h"
 #include "Corvel/Systems/PubSubSystem/PubSubManager.h"
+#include "Corvel/Systems/SocialSystem/SocialManager.h"
+#include "Corvel/Systems/SocialSystem/SocialSettings.h"
 #include "Corvel/Systems/StoreReviewSystem/StoreReviewManager.h"
 #include "Scripts/Events/LevelCompleteEvent.h"
 #include "Scripts/Events/LevelStartEvent.h"
@@ -259,5 +267,58 @@ TEST_F(StoreReview, WithoutSettingsThereIsNoLinkToOpen)
     EXPECT_TRUE(openedLinks.empty());
     EXPECT_EQ(capture.Count(engine::LogLevel::Warning), 1);
 }
+
+} // namespace
+
+// --- The services' authored settings ------------------------------------------------------------------
+
+namespace
+{
+
+struct SettingsCase
+{
+    const char* path;
+    bool (*check)(const char* path);
+};
+
+void PrintTo(const SettingsCase& c, std::ostream* out)
+{
+    *out << c.path;
+}
+
+template <class T> bool Loads(const char* path)
+{
+    return engine::Assets::Load<T>(path) != nullptr;
+}
+
+bool ScreenshotLoads(const char* path)
+{
+    const auto* settings = engine::Assets::Load<game::ScreenshotSettings>(path);
+    return settings && settings->width > 0 && settings->height > settings->width &&
+           !settings->screenshotKey.empty();
+}
+
+class ServiceSettings : public testing_support::GameFixture, public testing::WithParamInterface<SettingsCase>
+{
+};
+
+TEST_P(ServiceSettings, LoadFromTheirResourcePathWithoutErrors)
+{
+    engine::Log::Capture capture;
+    EXPECT_TRUE(GetParam().check(GetParam().path));
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Authored, ServiceSettings,
+    testing::Values(SettingsCase{game::StoreReviewManager::SettingsPath, &Loads<game::StoreReviewSettings>},
+                    SettingsCase{game::SocialManager::SettingsPath, &Loads<game::SocialSettings>},
+                    SettingsCase{game::NotificationsManager::SettingsPath,
+                                 &Loads<game::NotificationsSettings>},
+                    SettingsCase{game::AdvertisingManager::SettingsPath, &Loads<game::AdvertisingSettings>},
+                    SettingsCase{game::CreativeManager::AndroidSettingsPath, &ScreenshotLoads},
+                    SettingsCase{game::CreativeManager::IPhoneXSettingsPath, &ScreenshotLoads},
+                    SettingsCase{game::CreativeManager::IPhoneSettingsPath, &ScreenshotLoads},
+                    SettingsCase{game::CreativeManager::IPadSettingsPath, &ScreenshotLoads}));
 
 } // namespace
