@@ -1,11 +1,16 @@
 #include "Game.h"
 
 #include "Corvel/CorvelCore.h"
+#include "Corvel/Systems/AdvertisingSystem/AdvertisingSettings.h"
+#include "Corvel/Systems/CreativeSystem/ScreenshotSettings.h"
 #include "Corvel/Systems/CurrencySystem/GameCurrencySettings.h"
 #include "Corvel/Systems/GraphicsSystem/GraphicsManager.h"
+#include "Corvel/Systems/NotificationsSystem/NotificationsSettings.h"
 #include "Corvel/Systems/OfflineSystem/OfflineSettings.h"
 #include "Corvel/Systems/PoolingSystem/PoolingSettings.h"
 #include "Corvel/Systems/RankingSystem/RankSettings.h"
+#include "Corvel/Systems/SocialSystem/SocialSettings.h"
+#include "Corvel/Systems/StoreReviewSystem/StoreReviewSettings.h"
 #include "Corvel/Systems/UpgradesSystem/UpgradeSettings.h"
 #include "Corvel/Utilities/Progressions/ArithmeticProgression.h"
 #include "Corvel/Utilities/Progressions/CurveProgression.h"
@@ -53,6 +58,11 @@ void Game::RegisterContent()
                    {
                        engine::Assets::RegisterType<OfflineSettings>();
                        engine::Assets::RegisterType<RankSettings>();
+                       engine::Assets::RegisterType<StoreReviewSettings>();
+                       engine::Assets::RegisterType<SocialSettings>();
+                       engine::Assets::RegisterType<NotificationsSettings>();
+                       engine::Assets::RegisterType<ScreenshotSettings>();
+                       engine::Assets::RegisterType<AdvertisingSettings>();
                        engine::Assets::RegisterType<PoolingSettings>();
                        engine::Assets::RegisterType<GameplaySceneSettings>();
                        engine::Assets::RegisterType<UnitSettings>();

@@ -2,6 +2,7 @@
 // once; `--headless` runs the same frames without a window.
 
 #include "AppOptions.h"
+#include "Corvel/Systems/AnalyticsSystem/ReportLog.h"
 #include "Game.h"
 #include "InterfaceTargets.h"
 #include "LevelStart.h"
@@ -150,6 +151,8 @@ int main(int argc, char** argv)
     engine::Log::Info("app", "Road Squad starting ({}); data in {}",
                       window ? window->Description() : std::string("headless"), dataDirectory);
 
+    // The outside services' reports stay on this machine, next to the log.
+    game::ReportLog::SetDirectory(dataDirectory);
     engine::Assets::SetRoot(options.assetsDirectory);
     std::string savePath = (std::filesystem::path(dataDirectory) / "save.db").string();
     if (auto store = engine::OpenSqliteSaveStore(savePath))

@@ -1,7 +1,10 @@
 // The framework's own launch initializers, in registration order; each row names the classes whose
 // initializers must run first. The game registers its own after these (CorvelCore::Initialize).
 
+#include "Corvel/Systems/AnalyticsSystem/AnalyticsEventsManager.h"
+#include "Corvel/Systems/AnalyticsSystem/SocialEventsManager.h"
 #include "Corvel/Systems/AudioSystem/AudioManager.h"
+#include "Corvel/Systems/CreativeSystem/CreativeManager.h"
 #include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
 #include "Corvel/Systems/InputSystem/InputManager.h"
 #include "Corvel/Systems/OfflineSystem/OfflineManager.h"
@@ -9,6 +12,8 @@
 #include "Corvel/Systems/PubSubSystem/PubSubManager.h"
 #include "Corvel/Systems/RankingSystem/RankingManager.h"
 #include "Corvel/Systems/ScoreSystem/ScoreManager.h"
+#include "Corvel/Systems/SocialSystem/SocialManager.h"
+#include "Corvel/Systems/StoreReviewSystem/StoreReviewManager.h"
 #include "Corvel/Systems/UpgradesSystem/UpgradesManager.h"
 #include "Corvel/Systems/VibrationSystem/VibrationManager.h"
 #include "Corvel/Utilities/InitializeOnLaunch.h"
@@ -28,6 +33,8 @@ std::vector<LaunchInitializer> InitializeOnLaunch::FrameworkRegistrations()
          &VibrationManager::Initialize,
          {TypeId::Of<PubSubManager>()}},
         {TypeId::Of<UpgradesManager>(), "Initialize", &UpgradesManager::Initialize, {}},
+        {TypeId::Of<StoreReviewManager>(), "Initialize", &StoreReviewManager::Initialize, {}},
+        {TypeId::Of<SocialManager>(), "Initialize", &SocialManager::Initialize, {TypeId::Of<ScoreManager>()}},
         {TypeId::Of<ScoreManager>(), "Initialize", &ScoreManager::Initialize, {TypeId::Of<PubSubManager>()}},
         {TypeId::Of<RankingManager>(),
          "Initialize",
@@ -44,7 +51,19 @@ std::vector<LaunchInitializer> InitializeOnLaunch::FrameworkRegistrations()
          "Initialize",
          &GameCurrencyManager::Initialize,
          {TypeId::Of<PubSubManager>()}},
+        {TypeId::Of<CreativeManager>(),
+         "Initialize",
+         &CreativeManager::Initialize,
+         {TypeId::Of<InputManager>()}},
         {TypeId::Of<AudioManager>(), "Initialize", &AudioManager::Initialize, {TypeId::Of<PubSubManager>()}},
+        {TypeId::Of<AnalyticsEventsManager>(),
+         "Initialize",
+         &AnalyticsEventsManager::Initialize,
+         {TypeId::Of<PubSubManager>()}},
+        {TypeId::Of<SocialEventsManager>(),
+         "Initialize",
+         &SocialEventsManager::Initialize,
+         {TypeId::Of<PubSubManager>()}},
     };
 }
 

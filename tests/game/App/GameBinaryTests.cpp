@@ -116,6 +116,22 @@ TEST_F(GameBinary, HeadlessLevelFlagGoesThroughTheMenuIntoThatBattle)
     EXPECT_EQ(log.find("[error]"), std::string::npos) << log;
 }
 
+TEST_F(GameBinary, ABattleOfLevelOneReportsTheServicesStartingAndNoLevelEvents)
+{
+    RunResult run = RunGame("--headless --level 1 --frames 600 --data-dir " + dataDirectory.string());
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    ASSERT_NE(Log().find("loading scene \"Gameplay\""), std::string::npos) << Log();
+    std::ifstream file(dataDirectory / "analytics.jsonl");
+    std::vector<std::string> kinds;
+    for (std::string line; std::getline(file, line);)
+    {
+        EXPECT_EQ(line.find("level_"), std::string::npos) << line;
+        kinds.push_back(line.substr(0, line.find(',')));
+    }
+    EXPECT_EQ(kinds, (std::vector<std::string>{R"({"kind":"activate")", R"({"kind":"initialize")",
+                                               R"({"kind":"activate_app")"}));
+}
+
 TEST_F(GameBinary, WithoutADisplayTheWindowedGameSaysWhatToDoInOneLineAndExitsWithOne)
 {
     RunResult run = RunGame("--frames 1 --data-dir " + dataDirectory.string(),
