@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <regex>
 #include <string>
 #include <vector>
@@ -59,7 +60,9 @@ protected:
     void SetUp() override
     {
         GameFixture::SetUp();
-        directory = fs::temp_directory_path() / ("roadsquad-reports-" + std::to_string(random()));
+        // Suites run side by side in separate processes: each needs a name of its own.
+        directory =
+            fs::temp_directory_path() / ("roadsquad-reports-" + std::to_string(std::random_device{}()));
         fs::create_directories(directory);
         game::ReportLog::SetDirectory(directory.string());
     }
