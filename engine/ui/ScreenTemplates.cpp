@@ -76,7 +76,7 @@ struct FieldLayer
     int scope = 0;
 };
 
-struct ComponentSpec
+struct ComponentPlan
 {
     std::string type;
     ComponentReader reader;
@@ -102,7 +102,7 @@ struct ComponentSpec
 
 // One node as authored; unset fields keep the defaults of a new object (or, in an overriding node,
 // the copy's).
-struct NodeSpec
+struct NodePlan
 {
     std::optional<std::string> name;
     std::optional<bool> active;
@@ -114,15 +114,15 @@ struct NodeSpec
     std::optional<Vector2> anchoredPosition;
     std::optional<Vector2> sizeDelta;
     std::optional<Vector2> scale;
-    std::vector<ComponentSpec> components;
-    std::vector<NodeSpec> children;
+    std::vector<ComponentPlan> components;
+    std::vector<NodePlan> children;
     // The screens whose root this node is (a root that is itself a copy is the root of both).
     std::vector<int> opens;
 };
 
 struct ScreenTree
 {
-    NodeSpec root;
+    NodePlan root;
     // How many screen roots (the screen and the copies inside it) references may start from.
     int scopes = 0;
 };
@@ -156,7 +156,7 @@ template <class T> void OverrideIfSet(std::optional<T>& base, const std::optiona
 }
 
 // Puts the fields an including node writes over the copy of the screen it includes.
-void Overlay(NodeSpec& base, NodeSpec&& over)
+void Overlay(NodePlan& base, NodePlan&& over)
 {
     OverrideIfSet(base.name, over.name);
     OverrideIfSet(base.active, over.active);
@@ -172,7 +172,7 @@ void Overlay(NodeSpec& base, NodeSpec&& over)
 
     // A component of a type the copy has changes the copy's first one not yet changed; others are added.
     std::vector<bool> componentTaken(base.components.size(), false);
-    for (ComponentSpec& component : over.components)
+    for (ComponentPlan& component : over.components)
     {
         std::size_t match = 0;
         while (match < base.components.size() &&
@@ -186,7 +186,7 @@ void Overlay(NodeSpec& base, NodeSpec&& over)
             continue;
         }
         componentTaken[match] = true;
-        ComponentSpec& target = base.components[match];
+        ComponentPlan& target = base.components[match];
         target.fields = target.fields.Reader(target.where).Overlaid(component.fields.Reader(component.where));
         target.where = fmt::format("{} over {}", component.where, target.where);
         target.layers.insert(target.layers.end(), std::make_move_iterator(component.layers.begin()),
@@ -196,7 +196,7 @@ void Overlay(NodeSpec& base, NodeSpec&& over)
     // Likewise a named child goes into the copy's first child of that name; others are added.
     const std::size_t ownChildren = base.children.size();
     std::vector<bool> childTaken(ownChildren, false);
-    for (NodeSpec& child : over.children)
+    for (NodePlan& child : over.children)
     {
         std::size_t match = 0;
         while (child.name && match < ownChildren &&
@@ -220,7 +220,7 @@ class Expander
 public:
     int scopes = 0;
 
-    std::optional<NodeSpec> ExpandScreen(std::string_view resourcePath)
+    std::optional<NodePlan> ExpandScreen(std::string_view resourcePath)
     {
         ScreenAsset* screen = Assets::Load<ScreenAsset>(resourcePath);
         if (!screen)
@@ -235,23 +235,23 @@ public:
         const std::optional<AssetReader> root = document.Object("root");
         including.emplace_back(resourcePath);
         const int scope = scopes++;
-        NodeSpec spec = ReadNode(*root, scope);
+        NodePlan plan = ReadNode(*root, scope);
         including.pop_back();
-        if (!spec.name)
+        if (!plan.name)
         {
-            spec.name = NameOf(resourcePath);
+            plan.name = NameOf(resourcePath);
         }
-        spec.opens.push_back(scope);
-        return spec;
+        plan.opens.push_back(scope);
+        return plan;
     }
 
 private:
     // The screens being expanded, the outermost first: a template naming one of them would recurse.
     std::vector<std::string> including;
 
-    NodeSpec ReadNode(const AssetReader& node, int scope)
+    NodePlan ReadNode(const AssetReader& node, int scope)
     {
-        NodeSpec own;
+        NodePlan own;
         ReadOptional(node, "name", own.name);
         ReadOptional(node, "active", own.active);
         ReadOptional(node, "tag", own.tag);
@@ -308,7 +308,7 @@ private:
                                    chain, templatePath));
             return own;
         }
-        std::optional<NodeSpec> copy = ExpandScreen(templatePath);
+        std::optional<NodePlan> copy = ExpandScreen(templatePath);
         if (!copy)
         {
             node.Error("template",
@@ -331,7 +331,7 @@ private:
         }
     }
 
-    static void ReadLayer(const AssetReader& node, NodeSpec& spec)
+    static void ReadLayer(const AssetReader& node, NodePlan& plan)
     {
         const AssetKind kind = node.KindOf("layer");
         if (kind == AssetKind::Missing)
@@ -340,35 +340,35 @@ private:
         }
         if (kind != AssetKind::Text)
         {
-            ReadOptional(node, "layer", spec.layer);
+            ReadOptional(node, "layer", plan.layer);
             return;
         }
         std::string layerName;
         node.Read("layer", layerName);
         if (std::optional<int> layer = FindLayer(layerName))
         {
-            spec.layer = layer;
+            plan.layer = layer;
             return;
         }
         node.Error("layer",
                    fmt::format("names \"{}\", which is no known layer; the object keeps layer 0", layerName));
     }
 
-    static void ReadScale(const AssetReader& node, NodeSpec& spec)
+    static void ReadScale(const AssetReader& node, NodePlan& plan)
     {
         if (node.KindOf("scale") == AssetKind::Number)
         {
             float uniform = 1.0f;
             if (ReadField(node, "scale", uniform))
             {
-                spec.scale = Vector2{uniform, uniform};
+                plan.scale = Vector2{uniform, uniform};
             }
             return;
         }
-        ReadOptional(node, "scale", spec.scale);
+        ReadOptional(node, "scale", plan.scale);
     }
 
-    static void ReadComponent(const AssetReader& component, int scope, NodeSpec& spec)
+    static void ReadComponent(const AssetReader& component, int scope, NodePlan& plan)
     {
         if (component.Kind() != AssetKind::Object)
         {
@@ -394,7 +394,7 @@ private:
         }
         AssetData fields = component.Keep();
         std::string where(component.Path());
-        spec.components.push_back(ComponentSpec{
+        plan.components.push_back(ComponentPlan{
             std::move(typeName), std::move(reader), fields, where, {FieldLayer{fields, where, scope}}});
     }
 };
@@ -405,30 +405,30 @@ class Builder final : public ScreenBuild
 public:
     explicit Builder(int scopes) : roots(static_cast<std::size_t>(scopes), nullptr) {}
 
-    GameObject* Build(const NodeSpec& spec, Transform* parent)
+    GameObject* Build(const NodePlan& plan, Transform* parent)
     {
         GameObject* object =
-            GameObject::Create(spec.name.value_or("GameObject"), parent, spec.active.value_or(true));
-        object->layer = spec.layer.value_or(object->layer);
-        if (spec.tag)
+            GameObject::Create(plan.name.value_or("GameObject"), parent, plan.active.value_or(true));
+        object->layer = plan.layer.value_or(object->layer);
+        if (plan.tag)
         {
-            object->tag = *spec.tag;
+            object->tag = *plan.tag;
         }
-        if (spec.scale)
+        if (plan.scale)
         {
-            object->transform.localScale = Vector3{spec.scale->x, spec.scale->y, 1.0f};
+            object->transform.localScale = Vector3{plan.scale->x, plan.scale->y, 1.0f};
         }
         RectTransform* rect = object->AddComponent<RectTransform>();
-        rect->anchorMin = spec.anchorMin.value_or(rect->anchorMin);
-        rect->anchorMax = spec.anchorMax.value_or(rect->anchorMax);
-        rect->pivot = spec.pivot.value_or(rect->pivot);
-        rect->anchoredPosition = spec.anchoredPosition.value_or(rect->anchoredPosition);
-        rect->sizeDelta = spec.sizeDelta.value_or(rect->sizeDelta);
-        for (int scope : spec.opens)
+        rect->anchorMin = plan.anchorMin.value_or(rect->anchorMin);
+        rect->anchorMax = plan.anchorMax.value_or(rect->anchorMax);
+        rect->pivot = plan.pivot.value_or(rect->pivot);
+        rect->anchoredPosition = plan.anchoredPosition.value_or(rect->anchoredPosition);
+        rect->sizeDelta = plan.sizeDelta.value_or(rect->sizeDelta);
+        for (int scope : plan.opens)
         {
             roots[static_cast<std::size_t>(scope)] = object;
         }
-        for (const ComponentSpec& component : spec.components)
+        for (const ComponentPlan& component : plan.components)
         {
             current = &component;
             const AssetReader fields = component.fields.Reader(component.where);
@@ -443,7 +443,7 @@ public:
             }
         }
         current = nullptr;
-        for (const NodeSpec& child : spec.children)
+        for (const NodePlan& child : plan.children)
         {
             Build(child, &object->transform);
         }
@@ -532,7 +532,7 @@ private:
     };
 
     std::vector<GameObject*> roots;
-    const ComponentSpec* current = nullptr;
+    const ComponentPlan* current = nullptr;
     std::vector<Pending> pending;
 
     static GameObject* Find(GameObject& root, std::string_view path)
@@ -573,7 +573,7 @@ const ScreenTree* TreeOf(std::string_view resourcePath)
     {
         screen->expanded = true;
         Expander expander;
-        if (std::optional<NodeSpec> root = expander.ExpandScreen(resourcePath))
+        if (std::optional<NodePlan> root = expander.ExpandScreen(resourcePath))
         {
             screen->tree = std::make_shared<const ScreenTree>(ScreenTree{std::move(*root), expander.scopes});
         }

@@ -74,10 +74,11 @@ void UIUnitSettings::UpdatePanels(Unit* unit)
         {
             continue;
         }
-        const RowSpec& spec = Rows[row];
-        const auto icon = static_cast<std::size_t>(spec.icon);
+        const RowEntry& layout = Rows[row];
+        const auto icon = static_cast<std::size_t>(layout.icon);
         const std::string sprite = icon < iconSprites.size() ? iconSprites[icon] : std::string();
-        panel->UpdateSettings(std::string(spec.name), records[row], sprite, static_cast<float>(spec.icon));
+        panel->UpdateSettings(std::string(layout.name), records[row], sprite,
+                              static_cast<float>(layout.icon));
     }
 }
 

@@ -25,18 +25,18 @@ class UIUnitSettings : public engine::Behaviour
 public:
     static constexpr int RowCount = 6;
 
-    struct RowSpec
+    struct RowEntry
     {
         std::string_view name;
         // Index into iconSprites; also sets the row's pop-in delay (index x 0.05 s).
         int icon;
     };
-    static constexpr std::array<RowSpec, RowCount> Rows{{{"Health", 0},
-                                                         {"Weapon Damage", 3},
-                                                         {"Reload Time", 4},
-                                                         {"Fire Rate", 5},
-                                                         {"Accuracy", 6},
-                                                         {"Ability", 7}}};
+    static constexpr std::array<RowEntry, RowCount> Rows{{{"Health", 0},
+                                                          {"Weapon Damage", 3},
+                                                          {"Reload Time", 4},
+                                                          {"Fire Rate", 5},
+                                                          {"Accuracy", 6},
+                                                          {"Ability", 7}}};
 
     // The unit's six upgrade records in row order; an entry is none when it cannot be read.
     static std::array<UpgradeSettings*, RowCount> UpgradeRecords(Unit* unit);
