@@ -146,6 +146,24 @@ protected:
         game::GameCurrencyManager::SetCurrencyAmount(amount);
         Frame();
     }
+    // Opens the drawer on the first unit and buys its health three times in a row, holding coins for
+    // exactly two more levels afterwards: what brings the quick-buy offer with "+2".
+    static void BuyThreeQuicklyWithCoinsForTwoMore(game::UpgradeSettings& health)
+    {
+        Tap("Unit Button");
+        Seconds(0.5f);
+        const int level = health.CurrentLevel();
+        float needed = 0.0f;
+        for (int i = 0; i < 5; ++i)
+        {
+            needed += health.CostAt(level + i);
+        }
+        SetCoins(needed);
+        for (int i = 0; i < 3; ++i)
+        {
+            Tap("Upgrade Row 1/Upgrade Button");
+        }
+    }
     static void Win()
     {
         game::PubSubManager::Publish(game::EndOfLevelReachedEvent{});
@@ -241,21 +259,9 @@ TEST_F(BattleScreenPlay, ABuyTakesExactlyTheShownPriceAndNeedsAllOfIt)
 TEST_F(BattleScreenPlay, QuickBuysOfferTheLevelsTheCoinsPayForAndBuyExactlyThose)
 {
     EnterLevel(1);
-    Tap("Unit Button");
-    Seconds(0.5f);
     game::UpgradeSettings& health = HealthRecord(FirstUnit());
     const int level = health.CurrentLevel();
-    // Three buys in a row, then coins for exactly two more levels.
-    float needed = 0.0f;
-    for (int i = 0; i < 5; ++i)
-    {
-        needed += health.CostAt(level + i);
-    }
-    SetCoins(needed);
-    for (int i = 0; i < 3; ++i)
-    {
-        Tap("Upgrade Row 1/Upgrade Button");
-    }
+    BuyThreeQuicklyWithCoinsForTwoMore(health);
     ASSERT_EQ(health.CurrentLevel(), level + 3);
     const std::optional<ScriptElement> offer = Find("Upgrade Row 1/Max Upgrade Button");
     ASSERT_TRUE(offer) << "three quick buys bring the offer";
@@ -272,20 +278,9 @@ TEST_F(BattleScreenPlay, QuickBuysOfferTheLevelsTheCoinsPayForAndBuyExactlyThose
 TEST_F(BattleScreenPlay, TheQuickBuyOfferFollowsTheCoinsWhileItShows)
 {
     EnterLevel(1);
-    Tap("Unit Button");
-    Seconds(0.5f);
     game::UpgradeSettings& health = HealthRecord(FirstUnit());
     const int level = health.CurrentLevel();
-    float needed = 0.0f;
-    for (int i = 0; i < 5; ++i)
-    {
-        needed += health.CostAt(level + i);
-    }
-    SetCoins(needed);
-    for (int i = 0; i < 3; ++i)
-    {
-        Tap("Upgrade Row 1/Upgrade Button");
-    }
+    BuyThreeQuicklyWithCoinsForTwoMore(health);
     ASSERT_EQ(TextOf("Upgrade Row 1/Max Upgrade Button/Max Levels Text"), "+2");
 
     const float third = health.CostAt(level + 5);
@@ -299,16 +294,8 @@ TEST_F(BattleScreenPlay, TheQuickBuyOfferFollowsTheCoinsWhileItShows)
     EXPECT_EQ(Coins(), 0.0f);
 
     // Spent down to one level's worth, the offer has nothing left to offer.
-    needed = 0.0f;
-    for (int i = 0; i < 5; ++i)
-    {
-        needed += health.CostAt(level + 6 + i);
-    }
-    SetCoins(needed);
-    for (int i = 0; i < 3; ++i)
-    {
-        Tap("Upgrade Row 1/Upgrade Button");
-    }
+    BuyThreeQuicklyWithCoinsForTwoMore(health);
+    ASSERT_EQ(health.CurrentLevel(), level + 9);
     ASSERT_TRUE(Visible("Upgrade Row 1/Max Upgrade Button"));
     SetCoins(health.UpgradeCost());
     EXPECT_FALSE(Visible("Upgrade Row 1/Max Upgrade Button"));
