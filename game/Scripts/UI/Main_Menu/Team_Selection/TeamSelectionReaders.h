@@ -1,5 +1,7 @@
 #pragma once
-// The readers of this menu page's components for screens.
+// TeamSelectionReaders: the screen readers of the team screen's components, and the page-opening
+// actions the menu screen binds to the team screen's menu button ("TeamSelectionManager.UpdateIndex",
+// "TeamSelectionManager.OnOpen", "UIUnitsStats.LayoutUpdate").
 
 namespace game
 {
@@ -7,6 +9,7 @@ namespace game
 class TeamSelectionReaders
 {
 public:
+    // Once per process, at start-up (from ScreenReaders::Register).
     static void Register();
 };
 
