@@ -12,6 +12,7 @@
 #include "Scripts/UI/Main_Menu/Team_Selection/SelectionManager.h"
 #include "Scripts/UI/Main_Menu/Team_Selection/TeamChecker.h"
 #include "Scripts/UI/Main_Menu/Team_Selection/UITeamUnitIcon.h"
+#include "Scripts/UI/Main_Menu/Team_Selection/UnitRotation.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RawImage.h"
@@ -416,6 +417,41 @@ TEST_F(TeamSelection, TheStatLinesShowTheShownUnitsCurrentValuesWithTwoDecimals)
                       fmt::format("{:.2f}", record->Value(0)))
                 << Entry(index)->UnitName() << " " << line.title;
         }
+    }
+}
+
+TEST_F(TeamSelection, AFingerSpinsThePreviewWhichThenKeepsTurningSlowlyTheSameWay)
+{
+    LaunchWith({{"0_Rifle", true, true}, {"1_Rocketeer", true}});
+    OpenTeamPage();
+    const std::optional<ScriptElement> area = Find("Unit Preview");
+    ASSERT_TRUE(area);
+    auto* rotation = engine::GameObject::Find("Unit Preview")->GetComponent<game::UnitRotation>();
+    ASSERT_TRUE(rotation && rotation->unitPreviewHolder);
+    engine::Transform& holder = rotation->unitPreviewHolder.Get()->transform;
+    const float y = area->y + area->height * 0.5f;
+    const float left = area->x + area->width * 0.2f;
+    const float right = area->x + area->width * 0.8f;
+
+    for (const float direction : {1.0f, -1.0f})
+    {
+        const engine::Quaternion before = holder.localRotation;
+        if (direction > 0.0f)
+        {
+            Drag(left, y, right, y, 0.3f);
+        }
+        else
+        {
+            Drag(right, y, left, y, 0.3f);
+        }
+        const float released = rotation->RotationX();
+        EXPECT_GT(released * direction, 10.0f) << "a quick drag spins fast";
+        EXPECT_FALSE(holder.localRotation == before);
+        Seconds(1.0f);
+        EXPECT_GT(rotation->RotationX() * direction, 1.0f);
+        EXPECT_LT(rotation->RotationX() * direction, released * direction) << "released, it slows down";
+        Seconds(12.0f);
+        EXPECT_NEAR(rotation->RotationX(), direction, 0.05f) << "and keeps turning at a degree a second";
     }
 }
 

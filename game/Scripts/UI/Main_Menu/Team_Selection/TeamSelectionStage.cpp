@@ -26,9 +26,12 @@ void MenuScene::BuildTeamSelectionStage(engine::GameObject& menuScreen)
     stage->transform.localPosition = {0.0f, -400.0f, 0.0f};
     engine::GameObject* holder = engine::GameObject::Create("Unit Preview Holder", &stage->transform);
     engine::GameObject* spawnPoint = engine::GameObject::Create("Unit Spawn Point", &holder->transform);
+    // The camera stands where the sun comes from, so the unit is seen lit, turned a little to show
+    // its weapon side.
+    spawnPoint->transform.localRotation = engine::Quaternion::Euler(0.0f, 160.0f, 0.0f);
     engine::GameObject* eye = engine::GameObject::Create("Team Preview Camera", &stage->transform);
-    eye->transform.localPosition = {0.0f, 1.05f, 3.9f};
-    eye->transform.localRotation = engine::Quaternion::Euler(6.0f, 180.0f, 0.0f);
+    eye->transform.localPosition = {0.0f, 1.05f, -3.9f};
+    eye->transform.localRotation = engine::Quaternion::Euler(6.0f, 0.0f, 0.0f);
     eye->AddComponent<engine::Camera>()->fieldOfView = 36.0f;
     auto texture = std::make_shared<engine::RenderTexture>(512, 512);
     auto* target = eye->AddComponent<engine::CameraTarget>();

@@ -31,7 +31,7 @@ public:
     void OnPointerExit(const engine::PointerEventData& event) override;
     void StopRotation() { rotationX = 0.0f; }
 
-    // The current spin, degrees per second (positive turns the holder's front to its right).
+    // The current spin about the holder's vertical axis, degrees per second.
     float RotationX() const { return rotationX; }
     bool PlayerInput() const { return playerInput; }
 
