@@ -33,6 +33,7 @@
 #include "Scripts/Game/SFX/SoundRecipe.h"
 #include "Scripts/Game/Visuals/LocationVisualSettings.h"
 #include "Scripts/Game/Visuals/UnitPortraits.h"
+#include "Scripts/Helpers/DebugOptions.h"
 #include "Scripts/Helpers/GameLaunchTable.h"
 #include "Scripts/Scenes/GameTemplates.h"
 #include "Scripts/Scenes/GameplaySceneSettings.h"
@@ -106,6 +107,7 @@ void Game::Launch()
     engine::Physics::IgnoreLayerCollision(LayerIds::UnitIndex, LayerIds::UnitIndex);
     GraphicsManager::Initialize();
     CorvelCore::Initialize(GameLaunchTable::Registrations());
+    DebugOptions::Register();
     engine::SceneManager::LoadSceneAsync(SceneIds::Boot);
 }
 

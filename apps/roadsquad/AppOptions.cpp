@@ -21,6 +21,8 @@ usage: roadsquad [options]
   --size WxH         the screen in pixels (default 540x960): the window's size, or the screen a
                      headless run lays its interface out on
   --info             show frames per second and draw calls in a corner of the window
+  --debug            F1 or a three-finger tap opens the debug console: add money, complete the
+                     battle, reset the game (also in headless runs, for scripts)
   --data-dir DIR     where saves and the log live (default: $XDG_DATA_HOME/roadsquad or
                      ~/.local/share/roadsquad)
   --assets DIR       the resource tree (default: the one this build was made from)
@@ -78,6 +80,10 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments, std::
         else if (flag == "--info")
         {
             options.info = true;
+        }
+        else if (flag == "--debug")
+        {
+            options.debug = true;
         }
         else if (flag == "--frames")
         {

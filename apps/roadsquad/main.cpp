@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/debug/DebugConsole.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Platform.h"
@@ -169,6 +170,7 @@ int main(int argc, char** argv)
     engine::Application::SetPresenting(window != nullptr);
     game::Game::RegisterContent();
     game::Game::Launch();
+    engine::DebugConsole::SetEnabled(options.debug);
     if (options.level)
     {
         roadsquad::LevelStart::Request(*options.level);
