@@ -61,7 +61,7 @@ private:
     float rate = 0.0f;
 };
 
-// A script's finger and back key as mouse and key events in the window's queue.
+// A script's finger and keys as mouse and key events in the window's queue.
 class WindowScriptInput final : public roadsquad::ScriptInput
 {
 public:
@@ -69,7 +69,7 @@ public:
     void PointerDown(float x, float y) override { window.InjectPointer(engine::PointerAction::Press, x, y); }
     void PointerMove(float x, float y) override { window.InjectPointer(engine::PointerAction::Move, x, y); }
     void PointerUp(float x, float y) override { window.InjectPointer(engine::PointerAction::Release, x, y); }
-    void BackKey(bool down) override { window.InjectKey(engine::KeyCode::Escape, down); }
+    void Key(engine::KeyCode key, bool down) override { window.InjectKey(key, down); }
 
 private:
     engine::Window& window;
