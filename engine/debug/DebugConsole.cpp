@@ -29,7 +29,7 @@ constexpr Color Hex(unsigned rgb, unsigned alpha = 0xFF)
             static_cast<float>(rgb & 0xFF) / 255.0f, static_cast<float>(alpha) / 255.0f};
 }
 constexpr Color BackdropColor = Hex(0x000000, 0x8C);
-constexpr Color PanelColor = Hex(0x16202B, 0xF2);
+constexpr Color PanelColor = Hex(0x16202B, 0xFA);
 constexpr Color PanelBorderColor = Hex(0xFFFFFF, 0x30);
 constexpr Color ActionColor = Hex(0x3D8BFF);
 constexpr Color StepColor = Hex(0xF08A24);
@@ -48,6 +48,7 @@ constexpr float RowGap = 24.0f;
 constexpr float StepButtonWidth = 150.0f;
 constexpr float TextSize = 44.0f;
 constexpr float TitleSize = 56.0f;
+constexpr float StepTextSize = 64.0f;
 
 // A caption the panel keeps up to date after every press.
 struct Caption
@@ -193,7 +194,7 @@ Image* AddRounded(GameObject& object, Color color, float radius, float border, C
 
 // A rounded button with a centred label; the label is kept up to date when it shows an option.
 GameObject& AddButton(const std::string& name, Transform& parent, Color color, std::string caption,
-                      std::string option, int steps, bool captionFollowsOption)
+                      std::string option, int steps, bool captionFollowsOption, float textSize = TextSize)
 {
     GameObject& object = *GameObject::Create(name, &parent);
     object.AddComponent<RectTransform>();
@@ -206,7 +207,7 @@ GameObject& AddButton(const std::string& name, Transform& parent, Color color, s
     handler->option = option;
     handler->steps = steps;
     handler->click = button->onClick.Add<&DebugConsoleButton::HandleClick>(handler);
-    Text* label = AddText("Label", object.transform, std::move(caption), TextSize, Color::White());
+    Text* label = AddText("Label", object.transform, std::move(caption), textSize, Color::White());
     if (captionFollowsOption)
     {
         State().captions.push_back({label, std::move(option)});
@@ -257,12 +258,12 @@ void BuildPanel()
             Text* text = AddText("Value Text", value->GetTransform(), DebugConsole::Caption(option.name),
                                  TextSize, Color::White());
             state.captions.push_back({text, option.name});
-            GameObject& minus =
-                AddButton("Minus Button", row->GetTransform(), StepColor, "-", option.name, -1, false);
+            GameObject& minus = AddButton("Minus Button", row->GetTransform(), StepColor, "-", option.name,
+                                          -1, false, StepTextSize);
             PlaceRow(*minus.GetComponent<RectTransform>(), 0.0f, RowHeight, 0.0f,
                      PanelWidth - Padding * 2.0f - StepButtonWidth);
-            GameObject& plus =
-                AddButton("Plus Button", row->GetTransform(), StepColor, "+", option.name, +1, false);
+            GameObject& plus = AddButton("Plus Button", row->GetTransform(), StepColor, "+", option.name, +1,
+                                         false, StepTextSize);
             PlaceRow(*plus.GetComponent<RectTransform>(), 0.0f, RowHeight,
                      PanelWidth - Padding * 2.0f - StepButtonWidth, 0.0f);
         }
