@@ -35,6 +35,7 @@
 #include "Scripts/Game/Visuals/UnitPortraits.h"
 #include "Scripts/Helpers/DebugOptions.h"
 #include "Scripts/Helpers/GameLaunchTable.h"
+#include "Scripts/Helpers/PlayerPreferences.h"
 #include "Scripts/Scenes/GameTemplates.h"
 #include "Scripts/Scenes/GameplaySceneSettings.h"
 #include "Scripts/Scenes/Scenes.h"
@@ -107,6 +108,7 @@ void Game::Launch()
     engine::Physics::IgnoreLayerCollision(LayerIds::UnitIndex, LayerIds::UnitIndex);
     GraphicsManager::Initialize();
     CorvelCore::Initialize(GameLaunchTable::Registrations());
+    PlayerPreferences::Load();
     DebugOptions::Register();
     engine::SceneManager::LoadSceneAsync(SceneIds::Boot);
 }

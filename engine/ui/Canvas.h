@@ -9,10 +9,10 @@
 //
 // Draw order is the hierarchy's: depth first, a parent before its children, siblings in order; the
 // last drawn is the front. Between canvases the higher sorting order is in front; equal orders keep
-// the order the canvases were made in (the last one in front). Inactive objects (and their subtrees) are
-// neither drawn nor hit. Nested canvases are not handled: a Canvas below another is treated as a plain object
-// of the outer one. Queries fill buffers the caller keeps, so they do not allocate once the buffers have
-// grown.
+// the order the canvases were made in (the last one in front). Inactive objects (and their
+// subtrees) are neither drawn nor hit. Nested canvases are not handled: a Canvas below another is
+// treated as a plain object of the outer one. Queries fill buffers the caller keeps, so they do not
+// allocate once the buffers have grown.
 //
 // Each frame's Interface stage (engine::FrameStage) settles the layout groups of every enabled
 // canvas and, while a window presents, builds the interface's draw list (UiDrawList) from them.
@@ -48,8 +48,12 @@ public:
     // Authored: 0 scales by the width, 1 by the height, between blends them. [Limit: 0..1]
     float matchWidthOrHeight = 0.0f;
 
-    // Pixels per canvas unit for the current engine::Screen.
+    // Pixels per canvas unit for the current engine::Screen: the reference fit, times the world's interface
+    // scale.
     float ScaleFactor() const;
+    // The player's interface size for every canvas of this world (1 = as authored; kept in 0.5..2).
+    static void SetInterfaceScale(float scale);
+    static float InterfaceScale();
     // 1 when a screen or reference side is not above 0 (a minimised window), so sizes stay finite.
     static float ScaleFactorFor(Vector2 screenPixels, Vector2 referenceResolution, float matchWidthOrHeight);
     // The canvas in canvas units: origin (0, 0), the screen's size divided by the scale factor.
