@@ -4,11 +4,7 @@
 
 #include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
 #include "Corvel/Systems/GameStateSystem/GameStateManager.h"
-#include "Game.h"
-#include "InterfaceTargets.h"
-#include "Scripts/Game/Level_Generation/LevelManager.h"
 #include "Scripts/UI/Gameplay/UIUpgradePanelToggler.h"
-#include "Simulation/BattleSimulation.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -18,7 +14,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/save/SaveStorage.h"
 #include "engine/ui/Canvas.h"
-#include "support/GameFixture.h"
+#include "support/MenuFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -30,7 +26,6 @@ namespace
 {
 
 using game::GameCurrencyManager;
-using roadsquad::ScriptElement;
 
 // A store whose keys can be counted, to see that a reset leaves none.
 class CountedStore final : public engine::SaveStore
@@ -65,103 +60,29 @@ private:
     std::size_t* count;
 };
 
-class DebugConsolePlay : public testing_support::GameFixture
+class DebugConsolePlay : public testing_support::MenuFixture
 {
 protected:
-    static constexpr float Step = 1.0f / 60.0f;
-    static constexpr int Width = 540;
-    static constexpr int Height = 960;
-
     void SetUp() override
     {
         GameFixture::SetUp();
         engine::SaveStorage::Use(std::make_unique<CountedStore>(&storedKeys));
-        engine::Screen::SetSize(Width, Height);
     }
     void TearDown() override
     {
         engine::Screen::SetSize(engine::Screen::DefaultWidth, engine::Screen::DefaultHeight);
-        GameFixture::TearDown();
+        MenuFixture::TearDown();
     }
 
     // The game as `roadsquad` starts it, with or without --debug, run to the menu.
     static void Launch(bool debug)
     {
-        game::Game::Launch();
+        MenuFixture::Launch();
         engine::DebugConsole::SetEnabled(debug);
-        RunUntil("Main Menu", 300);
         Seconds(0.5f);
     }
-    static void EnterLevel(int number)
-    {
-        std::string problem;
-        ASSERT_TRUE(game::BattleSimulation::StartLevel(game::BattleSimulation::LevelPath(number), problem))
-            << problem;
-        RunUntil("Gameplay", 300);
-        ASSERT_EQ(engine::SceneManager::ActiveScene().name, "Gameplay");
-        Frames(3);
-    }
-
-    static void Frame()
-    {
-        engine::World::Frame(Step);
-        engine::Input::BeginFrame();
-    }
-    static void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            Frame();
-        }
-    }
-    static void Seconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds / Step))); }
-    static void RunUntil(const char* scene, int frames)
-    {
-        for (int i = 0; i < frames && (engine::SceneManager::ActiveScene().name != scene ||
-                                       game::LevelManager::IsLoading());
-             ++i)
-        {
-            Frame();
-        }
-    }
-
-    static std::optional<ScriptElement> Find(const std::string& name)
-    {
-        return roadsquad::FindScriptElement(roadsquad::InterfaceTargets().VisibleElements(), name);
-    }
-    static bool Visible(const std::string& name) { return Find(name).has_value(); }
-    static std::string TextOf(const std::string& name)
-    {
-        const std::optional<ScriptElement> element = Find(name);
-        return !element ? "(absent)" : element->text.value_or("(none)");
-    }
-    // Script pixels (origin top-left) to Input's (origin bottom-left).
-    static engine::Vector2 ToInput(float x, float y) { return {x, static_cast<float>(Height) - y}; }
-    static void TapAt(float x, float y)
-    {
-        engine::Input::TouchDown(1, ToInput(x, y));
-        Frame();
-        engine::Input::TouchUp(1, ToInput(x, y));
-        Frame();
-    }
-    static void Tap(const std::string& name)
-    {
-        const std::optional<ScriptElement> element = Find(name);
-        ASSERT_TRUE(element) << "no visible \"" << name << "\"";
-        TapAt(element->x + element->width * 0.5f, element->y + element->height * 0.5f);
-    }
-    static void Drag(float x, float y1, float y2)
-    {
-        engine::Input::TouchDown(1, ToInput(x, y1));
-        Frame();
-        for (int i = 1; i <= 12; ++i)
-        {
-            engine::Input::TouchMove(1, ToInput(x, y1 + (y2 - y1) * static_cast<float>(i) / 12.0f));
-            Frame();
-        }
-        engine::Input::TouchUp(1, ToInput(x, y2));
-        Frame();
-    }
+    // A finger up from (x, y1) to (x, y2) over a fifth of a second.
+    static void DragUp(float x, float y1, float y2) { Drag(x, y1, x, y2, 0.2f); }
     static void PressF1()
     {
         engine::Input::KeyDown(engine::KeyCode::F1);
@@ -245,7 +166,7 @@ TEST_F(DebugConsolePlay, OpenOverABattleItTakesTheFingerAndCompleteLevelWinsWith
     const float x = strip->x + strip->width * 0.5f;
     const float y = strip->y + 10.0f;
     TapAt(x, y);
-    Drag(x, y, y - 400.0f);
+    DragUp(x, y, y - 400.0f);
     Seconds(0.5f);
     EXPECT_FALSE(game::UIUpgradePanelToggler::IsOpen());
 
