@@ -1,0 +1,39 @@
+#include "Scripts/UI/Main_Menu/Map_Screen/WorldMapStage.h"
+
+#include "Scripts/Game/World_Map/WorldMapTemplates.h"
+#include "Scripts/UI/Main_Menu/Map_Screen/LocationsScreenManager.h"
+#include "engine/core/Camera.h"
+#include "engine/core/GameObject.h"
+
+#include <cmath>
+
+namespace MenuScene
+{
+
+namespace
+{
+// Degrees the camera looks down on the maps' ground: a bird's-eye view that keeps some depth.
+constexpr float GroundTilt = 58.0f;
+// World units of map (along its depth, times the tilt's sine) the camera's height should frame.
+constexpr float FramedDepth = 21.0f;
+} // namespace
+
+void BuildWorldMaps(engine::GameObject& menuScreen, engine::GameObject& mainCamera)
+{
+    game::WorldMapTemplates::Register();
+    engine::GameObject* root = engine::GameObject::Create("World Maps");
+    const auto* camera = mainCamera.GetComponent<engine::Camera>();
+    const float fieldOfView = camera ? camera->fieldOfView : 60.0f;
+    const float halfHeight = std::tan(fieldOfView * 0.5f * 3.14159265f / 180.0f);
+    const float distance = FramedDepth * std::sin(GroundTilt * 3.14159265f / 180.0f) * 0.5f / halfHeight;
+    const engine::Quaternion view = mainCamera.transform.Rotation();
+    root->transform.localPosition =
+        mainCamera.transform.Position() + view * engine::Vector3{0.0f, 0.0f, distance};
+    root->transform.localRotation = view * engine::Quaternion::Euler(-GroundTilt, 0.0f, 0.0f);
+    if (auto* locations = menuScreen.GetComponentInChildren<game::LocationsScreenManager>(true))
+    {
+        locations->mapsRoot = root;
+    }
+}
+
+} // namespace MenuScene
