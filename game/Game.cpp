@@ -34,6 +34,7 @@
 #include "Scripts/Game/Visuals/LocationVisualSettings.h"
 #include "Scripts/Game/Visuals/UnitPortraits.h"
 #include "Scripts/Helpers/GameLaunchTable.h"
+#include "Scripts/Helpers/PlayerPreferences.h"
 #include "Scripts/Scenes/GameTemplates.h"
 #include "Scripts/Scenes/GameplaySceneSettings.h"
 #include "Scripts/Scenes/Scenes.h"
@@ -106,6 +107,7 @@ void Game::Launch()
     engine::Physics::IgnoreLayerCollision(LayerIds::UnitIndex, LayerIds::UnitIndex);
     GraphicsManager::Initialize();
     CorvelCore::Initialize(GameLaunchTable::Registrations());
+    PlayerPreferences::Load();
     engine::SceneManager::LoadSceneAsync(SceneIds::Boot);
 }
 

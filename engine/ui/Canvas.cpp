@@ -105,10 +105,30 @@ float Canvas::ScaleFactorFor(Vector2 screenPixels, Vector2 referenceResolution, 
     return std::exp2(byWidth + (byHeight - byWidth) * match);
 }
 
+namespace
+{
+struct InterfaceScaleState
+{
+    float scale = 1.0f;
+};
+} // namespace
+
 float Canvas::ScaleFactor() const
 {
     return ScaleFactorFor({static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())},
-                          referenceResolution, matchWidthOrHeight);
+                          referenceResolution, matchWidthOrHeight) *
+           InterfaceScale();
+}
+
+void Canvas::SetInterfaceScale(float scale)
+{
+    WorldState<InterfaceScaleState>::Get().scale =
+        std::isfinite(scale) ? std::clamp(scale, 0.5f, 2.0f) : 1.0f;
+}
+
+float Canvas::InterfaceScale()
+{
+    return WorldState<InterfaceScaleState>::Get().scale;
 }
 
 Vector2 Canvas::Size() const

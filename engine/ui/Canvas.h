@@ -46,8 +46,12 @@ public:
     // Authored: 0 scales by the width, 1 by the height, between blends them. [Limit: 0..1]
     float matchWidthOrHeight = 0.0f;
 
-    // Pixels per canvas unit for the current engine::Screen.
+    // Pixels per canvas unit for the current engine::Screen: the reference fit, times the world's interface
+    // scale.
     float ScaleFactor() const;
+    // The player's interface size for every canvas of this world (1 = as authored; kept in 0.5..2).
+    static void SetInterfaceScale(float scale);
+    static float InterfaceScale();
     // 1 when a screen or reference side is not above 0 (a minimised window), so sizes stay finite.
     static float ScaleFactorFor(Vector2 screenPixels, Vector2 referenceResolution, float matchWidthOrHeight);
     // The canvas in canvas units: origin (0, 0), the screen's size divided by the scale factor.

@@ -131,14 +131,14 @@ TEST_F(WindowSmoke, ABattleOfLevelOnePlaysInTheWindowAndThePictureIsNotBlank)
     EXPECT_EQ(Output().find("[error]"), std::string::npos) << Output();
 }
 
-TEST_F(WindowSmoke, TheTitleScreenShowsTheGamesNameOverTheSky)
+TEST_F(WindowSmoke, TheMenuOpensWithItsBottomBar)
 {
     smoke::Image image = Play("--frames 200");
     ASSERT_GT(image.width, 0);
-    // The title's warm white fills part of the band it is written in, and nowhere near the bottom.
-    auto titleColour = smoke::Near({255, 237, 199}, 24);
-    EXPECT_GT(smoke::ShareOf(image, {0.05, 0.26, 0.95, 0.36}, titleColour), 0.05);
-    EXPECT_LT(smoke::ShareOf(image, {0.0, 0.55, 1.0, 0.8}, titleColour), 0.001);
+    // The bar's dark band fills the bottom edge, and the rest of the screen is the menu's page.
+    auto barColour = smoke::Near({33, 36, 42}, 16);
+    EXPECT_GT(smoke::ShareOf(image, {0.0, 0.92, 1.0, 1.0}, barColour), 0.3);
+    EXPECT_LT(smoke::ShareOf(image, {0.0, 0.3, 1.0, 0.6}, barColour), 0.05);
     EXPECT_GT(smoke::DistinctColours(image, {}, 3), 16u);
 }
 
@@ -300,7 +300,7 @@ TEST_F(ScriptedBattle, ClaimFliesTheCoinsInAndTapToContinueLeavesTheWinScreen)
 }
 
 // The offscreen driver, asked for by name, is a display of its own (for capture without X).
-TEST(OffscreenSmoke, TheOffscreenDriverAskedForByNameDrawsTheTitleScreen)
+TEST(OffscreenSmoke, TheOffscreenDriverAskedForByNameDrawsTheMenu)
 {
     std::random_device random;
     fs::path directory = fs::temp_directory_path() / ("roadsquad-offscreen-" + std::to_string(random()));
@@ -321,7 +321,7 @@ TEST(OffscreenSmoke, TheOffscreenDriverAskedForByNameDrawsTheTitleScreen)
         GTEST_SKIP() << "no GL through the offscreen driver here (EGL missing)";
     }
     EXPECT_EQ(image.width, 540);
-    EXPECT_GT(smoke::ShareOf(image, {0.05, 0.26, 0.95, 0.36}, smoke::Near({255, 237, 199}, 24)), 0.05);
+    EXPECT_GT(smoke::ShareOf(image, {0.0, 0.92, 1.0, 1.0}, smoke::Near({33, 36, 42}, 16)), 0.3);
 }
 
 } // namespace

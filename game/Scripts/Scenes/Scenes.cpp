@@ -20,10 +20,10 @@
 #include "Scripts/Helpers/SetGameStateOnAwake.h"
 #include "Scripts/Helpers/StaticManagerResetter.h"
 #include "Scripts/Scenes/GameplaySceneSettings.h"
+#include "Scripts/Scenes/MenuScene.h"
 #include "Scripts/UI/Gameplay/LevelProgress.h"
 #include "Scripts/UI/Gameplay/UICharacterUnlocked.h"
 #include "Scripts/UI/Gameplay/UIUpgradePanelToggler.h"
-#include "Scripts/UI/Main_Menu/TitleScreen.h"
 #include "engine/animation/Animator.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -46,6 +46,7 @@ namespace game
 namespace
 {
 constexpr const char* BattleScreenPath = "Gameplay/UI/Battle Screen";
+constexpr const char* MenuScreenPath = "Main Menu/UI/Menu Screen";
 } // namespace
 
 void Scenes::Register()
@@ -140,14 +141,16 @@ void Scenes::BuildMainMenu()
         gameInitializer->defaultSelectedUnits.push_back(rifle);
     }
 
-    // Until the menus are built the scene is a title screen over a drifting dusk landscape.
-    engine::GameObject* title = engine::GameObject::Create("Title Screen");
-    engine::GameObject* titleCamera = engine::GameObject::Create("Main Camera", &title->transform);
-    titleCamera->tag = std::string(TagIds::MainCamera);
-    titleCamera->transform.localPosition = {0.0f, 3.0f, 0.0f};
-    titleCamera->transform.localRotation = engine::Quaternion::Euler(8.0f, 0.0f, 0.0f);
-    titleCamera->AddComponent<engine::Camera>()->fieldOfView = 60.0f;
-    title->AddComponent<TitleScreen>()->cameraObject = titleCamera;
+    // The menu's 3D (the locations' maps) is seen by this camera; the pages draw over it.
+    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+    cameraObject->tag = std::string(TagIds::MainCamera);
+    cameraObject->AddComponent<engine::Camera>()->fieldOfView = 50.0f;
+
+    if (engine::GameObject* screen = engine::ScreenTemplates::Build(MenuScreenPath))
+    {
+        MenuScene::BuildTeamSelectionStage(*screen);
+        MenuScene::BuildWorldMaps(*screen, *cameraObject);
+    }
 
     // The unit buttons' portraits from the units' models, once per world, while a window shows them.
     PortraitStudio::Open();

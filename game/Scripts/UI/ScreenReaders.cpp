@@ -15,6 +15,9 @@
 #include "Scripts/UI/Gameplay/UIUpgradePanel.h"
 #include "Scripts/UI/Gameplay/UIUpgradePanelToggler.h"
 #include "Scripts/UI/Gameplay/UIUpgradeSettingsPanel.h"
+#include "Scripts/UI/Main_Menu/Map_Screen/MapScreenReaders.h"
+#include "Scripts/UI/Main_Menu/MenuReaders.h"
+#include "Scripts/UI/Main_Menu/Team_Selection/TeamSelectionReaders.h"
 #include "Scripts/UI/Widgets/ClickUIButtonAnimation.h"
 #include "Scripts/UI/Widgets/ScaleMaintainer.h"
 #include "Scripts/UI/Widgets/Shine.h"
@@ -46,8 +49,8 @@ using engine::GameObject;
 using engine::ReadField;
 using engine::ScreenBuild;
 
-// The game's screens live under this folder of the resource tree.
-constexpr const char* ScreensFolder = "Gameplay/UI";
+// The game's screens live under these folders of the resource tree.
+constexpr const char* ScreensFolders[] = {"Gameplay/UI", "Main Menu/UI"};
 
 template <class T, class Read> void Add(const char* typeName, Read read)
 {
@@ -268,12 +271,18 @@ void ScreenReaders::Register()
                        RegisterBattleScreen();
                        RegisterDrawer();
                        RegisterWidgets();
+                       MenuReaders::Register();
+                       TeamSelectionReaders::Register();
+                       MapScreenReaders::Register();
                    });
 }
 
 void ScreenReaders::RegisterScreens()
 {
-    engine::ScreenTemplates::RegisterScreens(ScreensFolder);
+    for (const char* folder : ScreensFolders)
+    {
+        engine::ScreenTemplates::RegisterScreens(folder);
+    }
 }
 
 } // namespace game

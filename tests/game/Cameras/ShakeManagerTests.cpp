@@ -3,6 +3,7 @@
 
 #include "Scripts/Game/Cameras/ShakeManager.h"
 #include "Scripts/Game/Cameras/ShakeOnSpawn.h"
+#include "Scripts/Helpers/PlayerPreferences.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tween.h"
@@ -65,6 +66,21 @@ INSTANTIATE_TEST_SUITE_P(Powers, CameraShakeRequests,
                                          ShakeRequest{"Stronger", 3.0f, 0.9f, 0.9f}),
                          [](const testing::TestParamInfo<ShakeRequest>& test)
                          { return std::string(test.param.name); });
+
+TEST_F(CameraShake, ThePlayersSettingHalvesOrSkipsEveryShake)
+{
+    game::PlayerPreferences::SetShake(game::ShakeMode::Reduced);
+    ShakeManager::Shake(2.0f, 0.3f);
+    EXPECT_FLOAT_EQ(ShakeManager::LastPower(), 0.3f);
+    Seconds(0.5f);
+
+    game::PlayerPreferences::SetShake(game::ShakeMode::Off);
+    ShakeManager::Shake(3.0f, 0.3f);
+    EXPECT_FLOAT_EQ(ShakeManager::LastPower(), 0.0f);
+    Seconds(0.1f);
+    EXPECT_EQ(camera->transform.localPosition, Vector3::Zero()) << "the camera stays still";
+    game::PlayerPreferences::SetShake(game::ShakeMode::On);
+}
 
 TEST_F(CameraShake, AfterAShakeEndsTheCameraIsBackInPlaceAndAnyRequestShakesIt)
 {

@@ -22,7 +22,7 @@
 #include "engine/core/Camera.h"
 #include "engine/core/Scene.h"
 #include "engine/input/Input.h"
-#include "support/GameFixture.h"
+#include "support/MenuFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -32,109 +32,9 @@
 namespace
 {
 
-using roadsquad::ScriptElement;
-
-class BattleScreenPlay : public testing_support::GameFixture
+class BattleScreenPlay : public testing_support::MenuFixture
 {
 protected:
-    static constexpr float Step = 1.0f / 60.0f;
-    static constexpr int Width = 540;
-    static constexpr int Height = 960;
-
-    void SetUp() override
-    {
-        GameFixture::SetUp();
-        engine::Screen::SetSize(Width, Height);
-        game::Game::Launch();
-        RunUntil("Main Menu", 300);
-    }
-
-    void EnterLevel(int number)
-    {
-        std::string problem;
-        ASSERT_TRUE(game::BattleSimulation::StartLevel(game::BattleSimulation::LevelPath(number), problem))
-            << problem;
-        RunUntil("Gameplay", 300);
-        ASSERT_EQ(engine::SceneManager::ActiveScene().name, "Gameplay");
-        Frames(3);
-    }
-
-    // One frame with a fresh input frame before it, as the window's loop runs them.
-    static void Frame()
-    {
-        engine::World::Frame(Step);
-        engine::Input::BeginFrame();
-    }
-    static void Frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-        {
-            Frame();
-        }
-    }
-    static void Seconds(float seconds) { Frames(static_cast<int>(std::ceil(seconds / Step))); }
-    static void RunUntil(const char* scene, int frames)
-    {
-        for (int i = 0; i < frames && (engine::SceneManager::ActiveScene().name != scene ||
-                                       game::LevelManager::IsLoading());
-             ++i)
-        {
-            Frame();
-        }
-    }
-
-    static std::optional<ScriptElement> Find(const std::string& name)
-    {
-        return roadsquad::FindScriptElement(roadsquad::InterfaceTargets().VisibleElements(), name);
-    }
-    static bool Visible(const std::string& name) { return Find(name).has_value(); }
-    // What the element shows and whether it takes taps, "(none)" / "(absent)" when it has nothing.
-    static std::string TextOf(const std::string& name)
-    {
-        const std::optional<ScriptElement> element = Find(name);
-        return !element ? "(absent)" : element->text.value_or("(none)");
-    }
-    static std::string InteractableOf(const std::string& name)
-    {
-        const std::optional<ScriptElement> element = Find(name);
-        return !element                 ? "(absent)"
-               : !element->interactable ? "(none)"
-               : *element->interactable ? "yes"
-                                        : "no";
-    }
-
-    // Script pixels (origin top-left) to Input's (origin bottom-left).
-    static engine::Vector2 ToInput(float x, float y) { return {x, static_cast<float>(Height) - y}; }
-
-    static void TapAt(float x, float y)
-    {
-        engine::Input::TouchDown(1, ToInput(x, y));
-        Frame();
-        engine::Input::TouchUp(1, ToInput(x, y));
-        Frame();
-    }
-    static void Tap(const std::string& name)
-    {
-        const std::optional<ScriptElement> element = Find(name);
-        ASSERT_TRUE(element) << "no visible \"" << name << "\"";
-        TapAt(element->x + element->width * 0.5f, element->y + element->height * 0.5f);
-    }
-    // A finger from one point to another over `seconds`, lifted at the end.
-    static void Drag(float x1, float y1, float x2, float y2, float seconds)
-    {
-        engine::Input::TouchDown(1, ToInput(x1, y1));
-        Frame();
-        const int steps = std::max(1, static_cast<int>(seconds / Step));
-        for (int i = 1; i <= steps; ++i)
-        {
-            const float t = static_cast<float>(i) / static_cast<float>(steps);
-            engine::Input::TouchMove(1, ToInput(x1 + (x2 - x1) * t, y1 + (y2 - y1) * t));
-            Frame();
-        }
-        engine::Input::TouchUp(1, ToInput(x2, y2));
-        Frame();
-    }
-
     static game::Unit& FirstUnit() { return *game::UnitManager::Units().front().Get(); }
     static game::UpgradeSettings& HealthRecord(game::Unit& unit)
     {

@@ -1,5 +1,6 @@
 #include "Scripts/Game/Cameras/ShakeManager.h"
 
+#include "Scripts/Helpers/PlayerPreferences.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -68,7 +69,13 @@ void ShakeManager::Shake(float power, float time)
     {
         return;
     }
-    float scaled = state.shakeMultiplier * power;
+    // The player's comfort setting: half strength, or no shake at all.
+    const float strength = PlayerPreferences::ShakeStrength();
+    if (strength <= 0.0f)
+    {
+        return;
+    }
+    float scaled = state.shakeMultiplier * power * strength;
     // Only a running shake can outweigh a request: one that was killed with its scene (or by the
     // kill-all before a load) never completed, and its power must not hold back the next battle's.
     if (state.shakeAnimation.IsActive() && state.lastPower > scaled)

@@ -1,5 +1,6 @@
 #include "Scripts/UI/Main_Menu/Map_Screen/WorldMapStage.h"
 
+<<<<<<< HEAD
 #include "Scripts/Game/World_Map/WorldMapTemplates.h"
 #include "Scripts/UI/Main_Menu/Map_Screen/LocationsScreenManager.h"
 #include "engine/core/Camera.h"
@@ -7,7 +8,7 @@
 
 #include <cmath>
 
-namespace MenuScene
+namespace game
 {
 
 namespace
@@ -18,9 +19,9 @@ constexpr float GroundTilt = 58.0f;
 constexpr float FramedDepth = 21.0f;
 } // namespace
 
-void BuildWorldMaps(engine::GameObject& menuScreen, engine::GameObject& mainCamera)
+void MenuScene::BuildWorldMaps(engine::GameObject& menuScreen, engine::GameObject& mainCamera)
 {
-    game::WorldMapTemplates::Register();
+    WorldMapTemplates::Register();
     engine::GameObject* root = engine::GameObject::Create("World Maps");
     const auto* camera = mainCamera.GetComponent<engine::Camera>();
     const float fieldOfView = camera ? camera->fieldOfView : 60.0f;
@@ -30,10 +31,18 @@ void BuildWorldMaps(engine::GameObject& menuScreen, engine::GameObject& mainCame
     root->transform.localPosition =
         mainCamera.transform.Position() + view * engine::Vector3{0.0f, 0.0f, distance};
     root->transform.localRotation = view * engine::Quaternion::Euler(-GroundTilt, 0.0f, 0.0f);
-    if (auto* locations = menuScreen.GetComponentInChildren<game::LocationsScreenManager>(true))
+    if (auto* locations = menuScreen.GetComponentInChildren<LocationsScreenManager>(true))
     {
         locations->mapsRoot = root;
     }
 }
 
-} // namespace MenuScene
+} // namespace game
+=======
+namespace game
+{
+
+void MenuScene::BuildWorldMaps(engine::GameObject& /*menuScreen*/, engine::GameObject& /*mainCamera*/) {}
+
+} // namespace game
+>>>>>>> main

@@ -1,17 +1,6 @@
 #pragma once
-// The menu scene's world maps: what the main page's map screen needs from the scene around it.
+// The world maps' stage: MenuScene::BuildWorldMaps registers the world maps' templates for this
+// world and stands the maps' root in front of the menu's main camera (the camera looking down on the
+// maps' ground, framed to its field of view), handing it to the main page's LocationsScreenManager.
 
-namespace engine
-{
-class GameObject;
-}
-
-namespace MenuScene
-{
-
-// Registers the world maps' templates for this world and stands the maps' root in front of the
-// menu's main camera (the maps' ground tilted towards it, framed to the camera's field of view),
-// handing it to the main page's LocationsScreenManager.
-void BuildWorldMaps(engine::GameObject& menuScreen, engine::GameObject& mainCamera);
-
-} // namespace MenuScene
+#include "Scripts/Scenes/MenuScene.h"
