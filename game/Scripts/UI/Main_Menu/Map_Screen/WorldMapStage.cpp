@@ -1,6 +1,5 @@
 #include "Scripts/UI/Main_Menu/Map_Screen/WorldMapStage.h"
 
-<<<<<<< HEAD
 #include "Scripts/Game/World_Map/WorldMapTemplates.h"
 #include "Scripts/UI/Main_Menu/Map_Screen/LocationsScreenManager.h"
 #include "engine/core/Camera.h"
@@ -16,7 +15,10 @@ namespace
 // Degrees the camera looks down on the maps' ground: a bird's-eye view that keeps some depth.
 constexpr float GroundTilt = 58.0f;
 // World units of map (along its depth, times the tilt's sine) the camera's height should frame.
-constexpr float FramedDepth = 21.0f;
+constexpr float FramedDepth = 28.0f;
+// Share of the screen's height the maps sit above its middle: the play button and the bottom bar
+// cover the lowest part of the screen.
+constexpr float RaisedBy = 0.12f;
 } // namespace
 
 void MenuScene::BuildWorldMaps(engine::GameObject& menuScreen, engine::GameObject& mainCamera)
@@ -29,7 +31,8 @@ void MenuScene::BuildWorldMaps(engine::GameObject& menuScreen, engine::GameObjec
     const float distance = FramedDepth * std::sin(GroundTilt * 3.14159265f / 180.0f) * 0.5f / halfHeight;
     const engine::Quaternion view = mainCamera.transform.Rotation();
     root->transform.localPosition =
-        mainCamera.transform.Position() + view * engine::Vector3{0.0f, 0.0f, distance};
+        mainCamera.transform.Position() +
+        view * engine::Vector3{0.0f, RaisedBy * 2.0f * halfHeight * distance, distance};
     root->transform.localRotation = view * engine::Quaternion::Euler(-GroundTilt, 0.0f, 0.0f);
     if (auto* locations = menuScreen.GetComponentInChildren<LocationsScreenManager>(true))
     {
@@ -38,11 +41,3 @@ void MenuScene::BuildWorldMaps(engine::GameObject& menuScreen, engine::GameObjec
 }
 
 } // namespace game
-=======
-namespace game
-{
-
-void MenuScene::BuildWorldMaps(engine::GameObject& /*menuScreen*/, engine::GameObject& /*mainCamera*/) {}
-
-} // namespace game
->>>>>>> main
