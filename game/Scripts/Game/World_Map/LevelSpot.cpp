@@ -107,7 +107,7 @@ void LevelSpot::SaveShownStateWhenPaid()
 void LevelSpot::ApplyLook(LevelState state)
 {
     // A level unlocked from the start reads as unlocked whatever its saved state says.
-    if (state == LevelState::Locked && level && level->IsUnlocked())
+    if (state == LevelState::Locked && level && level->isUnlockedFromStart)
     {
         state = LevelState::Unlocked;
     }
