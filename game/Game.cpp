@@ -33,6 +33,7 @@
 #include "Scripts/Game/SFX/SoundRecipe.h"
 #include "Scripts/Game/Visuals/LocationVisualSettings.h"
 #include "Scripts/Game/Visuals/UnitPortraits.h"
+#include "Scripts/Helpers/DebugOptions.h"
 #include "Scripts/Helpers/GameLaunchTable.h"
 #include "Scripts/Helpers/PlayerPreferences.h"
 #include "Scripts/Scenes/GameTemplates.h"
@@ -108,6 +109,7 @@ void Game::Launch()
     GraphicsManager::Initialize();
     CorvelCore::Initialize(GameLaunchTable::Registrations());
     PlayerPreferences::Load();
+    DebugOptions::Register();
     engine::SceneManager::LoadSceneAsync(SceneIds::Boot);
 }
 

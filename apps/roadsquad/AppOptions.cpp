@@ -17,10 +17,12 @@ usage: roadsquad [options]
                      the window only when it is given (then a run plays the same on any machine)
   --screenshot PATH  save the last frame as a PNG (window only; with --frames N, frame N)
   --script FILE      play the actions in FILE into the run: lines "SECONDS ACTION [ARGS]" with
-                     tap X Y, tap NAME, drag X1 Y1 X2 Y2 SECONDS, key back, dump, quit
+                     tap X Y, tap NAME, drag X1 Y1 X2 Y2 SECONDS, key back, key f1, dump, quit
   --size WxH         the screen in pixels (default 540x960): the window's size, or the screen a
                      headless run lays its interface out on
   --info             show frames per second and draw calls in a corner of the window
+  --debug            F1 or a three-finger tap opens the debug console: add money, complete the
+                     battle, reset the game (also in headless runs, for scripts)
   --data-dir DIR     where saves and the log live (default: $XDG_DATA_HOME/roadsquad or
                      ~/.local/share/roadsquad)
   --assets DIR       the resource tree (default: the one this build was made from)
@@ -78,6 +80,10 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments, std::
         else if (flag == "--info")
         {
             options.info = true;
+        }
+        else if (flag == "--debug")
+        {
+            options.debug = true;
         }
         else if (flag == "--frames")
         {

@@ -22,6 +22,8 @@ struct AppOptions
     std::optional<int> level;
     std::string screenshotPath;
     bool info = false;
+    // --debug: the debug console (F1 or a three-finger tap) is there to open.
+    bool debug = false;
     // --script FILE: the actions to play into the run (Script.h); empty for none.
     std::string scriptPath;
     // --size WxH: the screen in pixels; the window opens at it, a headless run lays its interface

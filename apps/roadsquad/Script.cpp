@@ -209,13 +209,14 @@ ScriptReadResult ReadScript(std::string_view text)
         {
             if (arguments != 1)
             {
-                return fail("key takes one key (back), not " + std::to_string(arguments) + " arguments");
+                return fail("key takes one key (back or f1), not " + std::to_string(arguments) +
+                            " arguments");
             }
-            if (tokens[2].quoted || tokens[2].text != "back")
+            if (tokens[2].quoted || (tokens[2].text != "back" && tokens[2].text != "f1"))
             {
-                return fail("key: unknown key \"" + tokens[2].text + "\" (only back)");
+                return fail("key: unknown key \"" + tokens[2].text + "\" (back or f1)");
             }
-            action.kind = ScriptActionKind::KeyBack;
+            action.kind = tokens[2].text == "back" ? ScriptActionKind::KeyBack : ScriptActionKind::KeyF1;
         }
         else if (verb == "dump" || verb == "quit")
         {

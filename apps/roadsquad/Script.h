@@ -9,6 +9,7 @@
 //                                  whose name, text or path ending is NAME
 //   drag X1 Y1 X2 Y2 SECONDS       press, move linearly over SECONDS, release
 //   key back                       the back key (Esc) for one frame
+//   key f1                         F1 for one frame (opens and closes the debug console, --debug)
 //   dump                           one JSON line on stdout: the time, the scene, the visible elements
 //   quit                           ends the run as a normal quit
 //
@@ -27,6 +28,7 @@ enum class ScriptActionKind
     TapNamed,
     Drag,
     KeyBack,
+    KeyF1,
     Dump,
     Quit,
 };

@@ -34,15 +34,15 @@ public:
     void PointerDown(float x, float y) override { engine::Input::TouchDown(ScriptPointer, ToInput(x, y)); }
     void PointerMove(float x, float y) override { engine::Input::TouchMove(ScriptPointer, ToInput(x, y)); }
     void PointerUp(float x, float y) override { engine::Input::TouchUp(ScriptPointer, ToInput(x, y)); }
-    void BackKey(bool down) override
+    void Key(engine::KeyCode key, bool down) override
     {
         if (down)
         {
-            engine::Input::KeyDown(engine::KeyCode::Escape);
+            engine::Input::KeyDown(key);
         }
         else
         {
-            engine::Input::KeyUp(engine::KeyCode::Escape);
+            engine::Input::KeyUp(key);
         }
     }
 };
@@ -61,7 +61,8 @@ struct Running
     float fromX = 0.0f, fromY = 0.0f, toX = 0.0f, toY = 0.0f;
     double pressedAt = 0.0;
     double duration = 0.0;
-    bool backHeld = false;
+    // The key a `key` action holds down until the next frame; None when none.
+    engine::KeyCode heldKey = engine::KeyCode::None;
 };
 
 Running& State()
@@ -99,10 +100,10 @@ void Press(Running& running, float x, float y, double now)
 bool Advance(Running& running, double now)
 {
     bool released = false;
-    if (running.backHeld)
+    if (running.heldKey != engine::KeyCode::None)
     {
-        running.settings.input->BackKey(false);
-        running.backHeld = false;
+        running.settings.input->Key(running.heldKey, false);
+        running.heldKey = engine::KeyCode::None;
         released = true;
     }
     if (running.fingerDown)
@@ -139,7 +140,8 @@ void Step()
     }
     double now = engine::Time::RealtimeSinceStartup();
     bool released = Advance(running, now);
-    while (running.next < running.actions.size() && !running.fingerDown && !running.backHeld)
+    while (running.next < running.actions.size() && !running.fingerDown &&
+           running.heldKey == engine::KeyCode::None)
     {
         const ScriptAction& action = running.actions[running.next];
         if (action.seconds > now)
@@ -147,7 +149,8 @@ void Step()
             break;
         }
         bool input = action.kind == ScriptActionKind::TapAt || action.kind == ScriptActionKind::TapNamed ||
-                     action.kind == ScriptActionKind::Drag || action.kind == ScriptActionKind::KeyBack;
+                     action.kind == ScriptActionKind::Drag || action.kind == ScriptActionKind::KeyBack ||
+                     action.kind == ScriptActionKind::KeyF1;
         if (input && released)
         {
             break;
@@ -181,8 +184,10 @@ void Step()
             running.duration = action.duration;
             break;
         case ScriptActionKind::KeyBack:
-            running.settings.input->BackKey(true);
-            running.backHeld = true;
+        case ScriptActionKind::KeyF1:
+            running.heldKey =
+                action.kind == ScriptActionKind::KeyBack ? engine::KeyCode::Escape : engine::KeyCode::F1;
+            running.settings.input->Key(running.heldKey, true);
             break;
         case ScriptActionKind::Dump:
             Emit(running, ScriptDumpLine(now, engine::SceneManager::ActiveScene().name, Elements(running)));
@@ -193,7 +198,8 @@ void Step()
             return;
         }
     }
-    if (running.next >= running.actions.size() && !running.fingerDown && !running.backHeld)
+    if (running.next >= running.actions.size() && !running.fingerDown &&
+        running.heldKey == engine::KeyCode::None)
     {
         running.active = false;
     }

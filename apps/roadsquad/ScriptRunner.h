@@ -4,8 +4,8 @@
 // It runs as a hook of the frame's Clocks stage, so what it feeds is seen by that same frame's
 // behaviours. Actions run in order, each at its time or once the one before it is over, whichever is
 // later: a tap is a press one frame and a release the next; a drag presses, moves linearly over its
-// seconds and releases; `key back` holds Esc for one frame. A press never shares a frame with the
-// release before it. Taps and drags are one finger. Where they go is the run's ScriptInput: engine::Input
+// seconds and releases; `key back` holds Esc (`key f1` F1) for one frame. A press never shares a frame with
+// the release before it. Taps and drags are one finger. Where they go is the run's ScriptInput: engine::Input
 // at once by default (headless runs have no window), or the window's event queue, whose events the
 // next frame reads through the window's own input path.
 //
@@ -13,6 +13,7 @@
 // built. `tap NAME` that finds no element logs an error and quits the run with ScriptNotFoundExitCode.
 
 #include "Script.h"
+#include "engine/input/Input.h"
 
 #include <functional>
 #include <memory>
@@ -49,7 +50,7 @@ public:
     virtual std::vector<ScriptElement> VisibleElements() const { return {}; }
 };
 
-// Where the script's finger and back key go. Positions are screen pixels, origin top-left, y down.
+// Where the script's finger and keys go. Positions are screen pixels, origin top-left, y down.
 class ScriptInput
 {
 public:
@@ -57,7 +58,8 @@ public:
     virtual void PointerDown(float x, float y) = 0;
     virtual void PointerMove(float x, float y) = 0;
     virtual void PointerUp(float x, float y) = 0;
-    virtual void BackKey(bool down) = 0;
+    // Esc for `key back`, F1 for `key f1`.
+    virtual void Key(engine::KeyCode key, bool down) = 0;
 };
 
 inline constexpr int ScriptNotFoundExitCode = 3;

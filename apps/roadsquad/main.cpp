@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
+#include "engine/debug/DebugConsole.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Display.h"
 #include "engine/platform/Platform.h"
@@ -60,7 +61,7 @@ private:
     float rate = 0.0f;
 };
 
-// A script's finger and back key as mouse and key events in the window's queue.
+// A script's finger and keys as mouse and key events in the window's queue.
 class WindowScriptInput final : public roadsquad::ScriptInput
 {
 public:
@@ -68,7 +69,7 @@ public:
     void PointerDown(float x, float y) override { window.InjectPointer(engine::PointerAction::Press, x, y); }
     void PointerMove(float x, float y) override { window.InjectPointer(engine::PointerAction::Move, x, y); }
     void PointerUp(float x, float y) override { window.InjectPointer(engine::PointerAction::Release, x, y); }
-    void BackKey(bool down) override { window.InjectKey(engine::KeyCode::Escape, down); }
+    void Key(engine::KeyCode key, bool down) override { window.InjectKey(key, down); }
 
 private:
     engine::Window& window;
@@ -169,6 +170,7 @@ int main(int argc, char** argv)
     engine::Application::SetPresenting(window != nullptr);
     game::Game::RegisterContent();
     game::Game::Launch();
+    engine::DebugConsole::SetEnabled(options.debug);
     if (options.level)
     {
         roadsquad::LevelStart::Request(*options.level);

@@ -58,6 +58,20 @@ bool Canvas::IsNested() const
     return above && above->GetGameObject().GetComponentInParent<Canvas>() != nullptr;
 }
 
+// Kept by sorting order, then creation order, so a canvas switched off and on again keeps its place
+// in front or behind.
+void Canvas::InsertInOrder(std::vector<Canvas*>& list, Canvas* canvas)
+{
+    auto at = std::upper_bound(list.begin(), list.end(), canvas,
+                               [](const Canvas* a, const Canvas* b)
+                               {
+                                   return a->sortingOrder != b->sortingOrder
+                                              ? a->sortingOrder < b->sortingOrder
+                                              : a->creationOrder < b->creationOrder;
+                               });
+    list.insert(at, canvas);
+}
+
 const std::vector<Canvas*>& Canvas::Enabled()
 {
     return WorldState<EnabledCanvases>::Get().list;
@@ -65,12 +79,7 @@ const std::vector<Canvas*>& Canvas::Enabled()
 
 void Canvas::OnEnable()
 {
-    std::vector<Canvas*>& list = WorldState<EnabledCanvases>::Get().list;
-    // Kept in creation order, so a canvas switched off and on again keeps its place in front or behind.
-    auto at = std::upper_bound(list.begin(), list.end(), this,
-                               [](const Canvas* a, const Canvas* b)
-                               { return a->creationOrder < b->creationOrder; });
-    list.insert(at, this);
+    InsertInOrder(WorldState<EnabledCanvases>::Get().list, this);
     InterfaceStage& stage = WorldState<InterfaceStage>::Get();
     if (!stage.hooked)
     {
@@ -79,6 +88,26 @@ void Canvas::OnEnable()
     }
     // The first canvas of a world starts the pointer routing; worlds without one never pay for it.
     EventSystem::EnsureRouting();
+}
+
+void Canvas::SetSortingOrder(int order)
+{
+    if (order == sortingOrder)
+    {
+        return;
+    }
+    std::vector<Canvas*>& list = WorldState<EnabledCanvases>::Get().list;
+    auto found = std::find(list.begin(), list.end(), this);
+    const bool listed = found != list.end();
+    if (listed)
+    {
+        list.erase(found);
+    }
+    sortingOrder = order;
+    if (listed)
+    {
+        InsertInOrder(list, this);
+    }
 }
 
 void Canvas::OnDisable()

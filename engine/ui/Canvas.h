@@ -8,9 +8,11 @@
 // The canvas rectangle is (0, 0, screenW / scale, screenH / scale) canvas units.
 //
 // Draw order is the hierarchy's: depth first, a parent before its children, siblings in order; the
-// last drawn is the front. Inactive objects (and their subtrees) are neither drawn nor hit. Nested
-// canvases are not handled: a Canvas below another is treated as a plain object of the outer one.
-// Queries fill buffers the caller keeps, so they do not allocate once the buffers have grown.
+// last drawn is the front. Between canvases the higher sorting order is in front; equal orders keep
+// the order the canvases were made in (the last one in front). Inactive objects (and their
+// subtrees) are neither drawn nor hit. Nested canvases are not handled: a Canvas below another is
+// treated as a plain object of the outer one. Queries fill buffers the caller keeps, so they do not
+// allocate once the buffers have grown.
 //
 // Each frame's Interface stage (engine::FrameStage) settles the layout groups of every enabled
 // canvas and, while a window presents, builds the interface's draw list (UiDrawList) from them.
@@ -75,8 +77,18 @@ public:
     // never on its own.
     bool IsNested() const;
 
-    // The world's enabled canvases, in the order they were created (the last one drawn in front).
+    // The world's enabled canvases, back to front: by sorting order, then in the order they were
+    // created (the last one drawn in front).
     static const std::vector<Canvas*>& Enabled();
+
+    // A modal overlay: a ray cast that hits this canvas ends there (EventSystem::RaycastAll), so
+    // code that looks through every hit under a finger finds nothing of the canvases behind it.
+    bool blocksCanvasesBehind = false;
+
+    // Above every authored screen (0) for overlays that must stay in front of whatever scene loads
+    // later (the debug console). Changing it while enabled moves the canvas at once.
+    int SortingOrder() const { return sortingOrder; }
+    void SetSortingOrder(int order);
 
     Canvas();
 
@@ -85,8 +97,12 @@ protected:
     void OnDisable() override;
 
 private:
+    // Puts a canvas into Enabled() at its place.
+    static void InsertInOrder(std::vector<Canvas*>& list, Canvas* canvas);
+
     // Creation order within the world, for the order of Enabled().
     std::uint64_t creationOrder = 0;
+    int sortingOrder = 0;
 };
 
 } // namespace engine

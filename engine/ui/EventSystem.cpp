@@ -276,7 +276,7 @@ const std::vector<UiRaycastHit>& EventSystem::RaycastAll(Vector2 screenPoint)
     EventSystemState& state = State();
     state.hits.clear();
     const std::vector<Canvas*>& canvases = Canvas::Enabled();
-    // The canvas enabled last is drawn in front, so its hits come first.
+    // The canvas drawn last is in front, so its hits come first.
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it)
     {
         if ((*it)->IsNested())
@@ -285,6 +285,10 @@ const std::vector<UiRaycastHit>& EventSystem::RaycastAll(Vector2 screenPoint)
         }
         (*it)->Raycast(screenPoint, state.canvasHits);
         state.hits.insert(state.hits.end(), state.canvasHits.begin(), state.canvasHits.end());
+        if ((*it)->blocksCanvasesBehind && !state.canvasHits.empty())
+        {
+            break;
+        }
     }
     return state.hits;
 }

@@ -5,9 +5,9 @@
 //
 // Routing (EventSystem, run in the frame's Pointer stage):
 // - A press goes to the front-most raycast target under the pointer (Canvas::Raycast over every
-//   active canvas, the canvas made last in front); the handler is the first component on that object
-//   or its ancestors that takes presses. Release, drag and end-drag go to the object that got the
-//   press (or the drag), wherever the pointer is then.
+//   active canvas, the front one first: see Canvas::Enabled); the handler is the first component on
+//   that object or its ancestors that takes presses. Release, drag and end-drag go to the object
+//   that got the press (or the drag), wherever the pointer is then.
 // - A drag begins when the pointer has moved more than DragThreshold() pixels from the press: begin
 //   drag goes to the first handler of drags on the pressed object or its ancestors (a scroll view
 //   behind a button). When that is another object than the press's, the press is released at once
@@ -128,8 +128,9 @@ public:
     static float DragThreshold();
     static void SetDragThreshold(float pixels);
 
-    // Every hit under a screen point over every active canvas, front to back (the canvas made last in
-    // front). The buffer is the event system's own and is reused by the next call.
+    // Every hit under a screen point over every active canvas, front to back (the front canvas as
+    // Canvas::Enabled orders them first), up to the first canvas that blocks those behind it and was
+    // hit. The buffer is the event system's own and is reused by the next call.
     static const std::vector<UiRaycastHit>& RaycastAll(Vector2 screenPoint);
 
     // The primary pointer of this frame: the first touch of engine::Input; none when no finger is down

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/World.h"
+#include "engine/debug/DebugConsole.h"
 
 namespace game
 {
@@ -21,7 +22,19 @@ struct DebugState
 {
     int moneyAmount = 1000;
 };
+
+// What one press of - or + changes MoneyAmount by, and how far it goes.
+constexpr int MoneyStep = 1000;
+constexpr int MoneyLimit = 1000000;
 } // namespace
+
+void DebugOptions::Register()
+{
+    engine::DebugConsole::AddInteger("Money Amount", &DebugOptions::MoneyAmount, MoneyStep, 0, MoneyLimit);
+    engine::DebugConsole::AddAction("Add Money", &DebugOptions::AddMoney, "Money Amount");
+    engine::DebugConsole::AddAction("Complete Level", &DebugOptions::CompleteLevel);
+    engine::DebugConsole::AddAction("Reset Game", &DebugOptions::ResetGame);
+}
 
 int& DebugOptions::MoneyAmount()
 {

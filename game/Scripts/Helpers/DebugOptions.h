@@ -1,6 +1,6 @@
 #pragma once
-// DebugOptions: the game's entries in the debug console. CompleteLevel only acts in a battle;
-// ResetGame deletes every saved value and quits.
+// DebugOptions: the game's entries in the debug console (engine::DebugConsole). CompleteLevel only
+// acts in a battle; ResetGame deletes every saved value and quits.
 
 namespace game
 {
@@ -8,6 +8,10 @@ namespace game
 class DebugOptions
 {
 public:
+    // Registers the options with the console ("Money Amount", "Add Money", "Complete Level",
+    // "Reset Game"); the console shows them only where it is enabled. Called at launch.
+    static void Register();
+
     // Added to the currency by AddMoney.
     static int& MoneyAmount();
     // Adds MoneyAmount to the currency as a gift: listeners hear it, but it meets no multiplier and is

@@ -221,6 +221,50 @@ TEST_F(RoutingTest, a_front_canvas_takes_the_press_and_disabled_handlers_hear_no
     EXPECT_TRUE(log.empty());
 }
 
+TEST_F(RoutingTest,
+       a_higher_sorting_order_puts_an_earlier_canvas_in_front_and_a_blocking_one_hides_those_behind)
+{
+    // An overlay made first, before the screen it must cover: only its sorting order lifts it.
+    GameObject* overlay = GameObject::Create("Overlay");
+    auto* overlayCanvas = overlay->AddComponent<engine::Canvas>();
+    AddRect("shade", {0.0f, 0.0f}, {1080.0f, 1920.0f}, overlay)
+        ->GetGameObject()
+        .AddComponent<PressRecorder>();
+    GameObject* later = GameObject::Create("Later");
+    later->AddComponent<engine::Canvas>();
+    AddRect("screen", {0.0f, 0.0f}, {1080.0f, 1920.0f}, later)->GetGameObject().AddComponent<PressRecorder>();
+    auto names = [](Vector2 at)
+    {
+        std::vector<std::string> hit;
+        for (const engine::UiRaycastHit& h : EventSystem::RaycastAll(at))
+        {
+            hit.push_back(h.gameObject->name);
+        }
+        return hit;
+    };
+    EXPECT_EQ(names({200.0f, 200.0f}), (std::vector<std::string>{"screen", "shade", "item"}));
+
+    overlayCanvas->SetSortingOrder(10);
+    EXPECT_EQ(engine::Canvas::Enabled().back(), overlayCanvas);
+    EXPECT_EQ(names({200.0f, 200.0f}), (std::vector<std::string>{"shade", "screen", "item"}));
+    // Off and on again it keeps its place in front.
+    overlayCanvas->SetEnabled(false);
+    overlayCanvas->SetEnabled(true);
+    EXPECT_EQ(engine::Canvas::Enabled().back(), overlayCanvas);
+    Swipe({200.0f, 200.0f}, {200.0f, 200.0f}, 0);
+    EXPECT_EQ(log, (std::vector<std::string>{"shade enter", "shade down", "shade up", "shade click",
+                                             "shade exit"}));
+
+    overlayCanvas->blocksCanvasesBehind = true;
+    EXPECT_EQ(names({200.0f, 200.0f}), (std::vector<std::string>{"shade"}));
+    // Where it has nothing to hit, it hides nothing.
+    overlay->transform.Children().front()->GetGameObject().SetActive(false);
+    EXPECT_EQ(names({200.0f, 200.0f}), (std::vector<std::string>{"screen", "item"}));
+
+    overlayCanvas->SetSortingOrder(-1);
+    EXPECT_EQ(engine::Canvas::Enabled().front(), overlayCanvas);
+}
+
 // --- Handlers that destroy their object ---------------------------------------------------------------
 
 enum class Moment

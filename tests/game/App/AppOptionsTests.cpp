@@ -23,6 +23,7 @@ TEST(AppOptions, NoFlagsOpenTheWindowOnTheMenu)
     EXPECT_FALSE(result.options.headless);
     EXPECT_FALSE(result.options.level.has_value());
     EXPECT_FALSE(result.options.frames.has_value());
+    EXPECT_FALSE(result.options.debug);
     EXPECT_EQ(result.options.assetsDirectory, "assets");
 }
 
@@ -41,10 +42,12 @@ TEST(AppOptions, EveryFlagLandsInItsOption)
     EXPECT_TRUE(result.options.scriptPath.empty());
     EXPECT_FALSE(result.options.width.has_value());
 
-    roadsquad::ParseResult headless =
-        Parse({"--headless", "--level", "1", "--step", "0.05", "--script", "play.txt", "--size", "720x1280"});
+    roadsquad::ParseResult headless = Parse({"--headless", "--level", "1", "--step", "0.05", "--script",
+                                             "play.txt", "--size", "720x1280", "--debug"});
     ASSERT_TRUE(headless.Ok()) << headless.error;
     EXPECT_TRUE(headless.options.headless);
+    EXPECT_TRUE(headless.options.debug);
+    EXPECT_FALSE(result.options.debug);
     EXPECT_FLOAT_EQ(headless.options.step, 0.05f);
     EXPECT_EQ(headless.options.scriptPath, "play.txt");
     EXPECT_EQ(headless.options.width, 720);
@@ -85,9 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--screenshot"}, "--screenshot"},
         BadCommandLine{{"--headless", "--screenshot", "a.png"}, "--headless"},
         BadCommandLine{{"--frames", "-1"}, "--frames"}, BadCommandLine{{"--windowed"}, "--windowed"},
-        BadCommandLine{{"--script"}, "--script"}, BadCommandLine{{"--size"}, "--size"},
-        BadCommandLine{{"--size", "540"}, "--size"}, BadCommandLine{{"--size", "540x"}, "--size"},
-        BadCommandLine{{"--size", "x960"}, "--size"}, BadCommandLine{{"--size", "15x960"}, "16 to 8192"},
+        BadCommandLine{{"--debugger"}, "--debugger"}, BadCommandLine{{"--debug=1"}, "--debug=1"},
+        BadCommandLine{{"-debug"}, "-debug"}, BadCommandLine{{"--script"}, "--script"},
+        BadCommandLine{{"--size"}, "--size"}, BadCommandLine{{"--size", "540"}, "--size"},
+        BadCommandLine{{"--size", "540x"}, "--size"}, BadCommandLine{{"--size", "x960"}, "--size"},
+        BadCommandLine{{"--size", "15x960"}, "16 to 8192"},
         BadCommandLine{{"--size", "540x8193"}, "16 to 8192"},
         BadCommandLine{{"--size", "-540x960"}, "--size"}, BadCommandLine{{"--size", "540X960"}, "--size"}));
 

@@ -225,12 +225,35 @@ TEST_F(ScriptedGameBinary, ATapOnANameNotShownLogsItAndExitsWithThreeAtOnce)
     EXPECT_NE(log.find("stopped after 4 frames"), std::string::npos) << log;
 }
 
+TEST_F(ScriptedGameBinary, WithDebugF1OpensTheConsoleWhoseResetEndsTheRunWithZeroAndWithoutItThereIsNone)
+{
+    // 0.25 s frames: the menu is up at 3 s; the reset quits at once, long before the last dump.
+    const std::string script = "3 key f1\n3.5 dump\n4 tap \"Reset Game\"\n9 dump\n";
+    RunResult run = RunScript(script, "--debug");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    std::vector<nlohmann::ordered_json> dumps = Dumps(run.output);
+    ASSERT_EQ(dumps.size(), 1u) << run.output;
+    std::vector<std::string> names;
+    for (const auto& element : dumps[0]["ui"])
+    {
+        names.push_back(element["name"]);
+    }
+    EXPECT_NE(std::find(names.begin(), names.end(), "Debug Console"), names.end()) << dumps[0].dump();
+    EXPECT_NE(std::find(names.begin(), names.end(), "Reset Game"), names.end()) << dumps[0].dump();
+    EXPECT_NE(Log().find("deleting all saved data"), std::string::npos) << Log();
+
+    RunResult without = RunScript(script);
+    EXPECT_EQ(without.exitCode, 3) << without.output;
+    EXPECT_NE(Log().find("tap \"Reset Game\": no visible"), std::string::npos) << Log();
+}
+
 TEST_F(GameBinary, HelpListsEveryFlag)
 {
     RunResult run = RunGame("--help");
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* flag : {"--level", "--headless", "--frames", "--step", "--screenshot", "--info",
-                             "--script", "--size", "--data-dir", "--assets", "--help", "xvfb-run ./run"})
+    for (const char* flag :
+         {"--level", "--headless", "--frames", "--step", "--screenshot", "--info", "--debug", "--script",
+          "key f1", "--size", "--data-dir", "--assets", "--help", "xvfb-run ./run"})
     {
         EXPECT_NE(run.output.find(flag), std::string::npos) << flag;
     }

@@ -57,6 +57,11 @@ TEST(ScriptReader, ReadsEveryActionWithItsTimeArgumentsAndLine)
     EXPECT_EQ(a[6].kind, ScriptActionKind::Quit);
     EXPECT_EQ(a[6].line, 9);
 
+    // F1 is the other key a script presses (the debug console's).
+    roadsquad::ScriptReadResult f1 = roadsquad::ReadScript("1 key f1\n");
+    ASSERT_TRUE(f1.Ok()) << f1.error;
+    EXPECT_EQ(f1.actions[0].kind, ScriptActionKind::KeyF1);
+
     // A quoted number is a name, and an empty file is an empty script.
     roadsquad::ScriptReadResult quoted = roadsquad::ReadScript("1 tap \"12\"\n");
     ASSERT_TRUE(quoted.Ok()) << quoted.error;
@@ -101,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadScript{"1 tap \"1\" 2", 1, "\"1\""}, BadScript{"1 tap \"Play", 1, "unterminated"},
                     BadScript{"1 drag 1 2 3 4", 1, "drag"}, BadScript{"1 drag 1 2 3 4 0", 1, "above 0"},
                     BadScript{"1 drag 1 2 3 4 x", 1, "SECONDS"}, BadScript{"1 key", 1, "key"},
-                    BadScript{"1 key enter", 1, "\"enter\""}, BadScript{"1 dump now", 1, "dump"},
+                    BadScript{"1 key enter", 1, "\"enter\""}, BadScript{"1 key \"f1\"", 1, "\"f1\""},
+                    BadScript{"1 key f1 back", 1, "key"}, BadScript{"1 dump now", 1, "dump"},
                     BadScript{"1 quit 0", 1, "quit"}, BadScript{"1 \"dump\"", 1, "unknown action"},
                     BadScript{"1 tap 1e300 2", 1, "\"1e300\""},
                     BadScript{"1 drag 1 2 3 1e39 1", 1, "\"1e39\""}));
@@ -183,18 +189,37 @@ TEST_F(ScriptRunnerTest, ADragMovesLinearlyOverItsSecondsAndReleasesAtItsEnd)
     EXPECT_EQ(engine::Input::TouchCount(), 0);
 }
 
-TEST_F(ScriptRunnerTest, TheBackKeyIsDownForOneFrameAndQuitEndsTheRunNormally)
+struct KeyCase
 {
-    Start("0 key back\n0 quit");
+    const char* script;
+    engine::KeyCode key;
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out)
+{
+    *out << c.script;
+}
+
+class ScriptRunnerKeys : public ScriptRunnerTest, public testing::WithParamInterface<KeyCase>
+{
+};
+
+TEST_P(ScriptRunnerKeys, AKeyIsDownForOneFrameAndQuitEndsTheRunNormally)
+{
+    Start(GetParam().script);
     Frame();
-    EXPECT_TRUE(engine::Input::BackKeyDown());
+    EXPECT_TRUE(engine::Input::GetKeyDown(GetParam().key));
     EXPECT_FALSE(engine::Application::IsQuitRequested());
     Frame();
-    EXPECT_FALSE(engine::Input::GetKey(engine::KeyCode::Escape));
-    EXPECT_TRUE(engine::Input::GetKeyUp(engine::KeyCode::Escape));
+    EXPECT_FALSE(engine::Input::GetKey(GetParam().key));
+    EXPECT_TRUE(engine::Input::GetKeyUp(GetParam().key));
     EXPECT_TRUE(engine::Application::IsQuitRequested());
     EXPECT_EQ(engine::Application::ExitCode(), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Keys, ScriptRunnerKeys,
+                         testing::Values(KeyCase{"0 key back\n0 quit", engine::KeyCode::Escape},
+                                         KeyCase{"0 key f1\n0 quit", engine::KeyCode::F1}));
 
 TEST_F(ScriptRunnerTest, ANamedTapHitsTheCentreOfTheFrontMostMatchAndANameNotShownQuitsWithThree)
 {

@@ -10,6 +10,7 @@
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "Scripts/Game/Level_Generation/LevelManager.h"
+#include "Scripts/Helpers/PlayerPreferences.h"
 #include "Scripts/UI/Gameplay/UIGameplay.h"
 #include "Scripts/UI/Gameplay/UIUnitButton.h"
 #include "Scripts/UI/Gameplay/UIUpgradePanel.h"
@@ -41,11 +42,13 @@ struct PhoneCase
     int height;
     // The least height of a digit on screen, pixels (0: not checked).
     float minDigitPixels;
+    // The player's interface size, percent.
+    int interfaceScale = 100;
 };
 
 void PrintTo(const PhoneCase& c, std::ostream* out)
 {
-    *out << c.width << "x" << c.height;
+    *out << c.width << "x" << c.height << " at " << c.interfaceScale << " %";
 }
 
 class BattleScreenLayout : public testing_support::GameFixture, public testing::WithParamInterface<PhoneCase>
@@ -56,6 +59,7 @@ protected:
         GameFixture::SetUp();
         engine::Screen::SetSize(GetParam().width, GetParam().height);
         game::Game::Launch();
+        game::PlayerPreferences::SetInterfaceScalePercent(GetParam().interfaceScale);
         RunUntil("Main Menu");
         // A full squad, the widest strip and the widest formation.
         int picked = 0;
@@ -108,6 +112,31 @@ protected:
                 EXPECT_TRUE(e->x >= -0.5f && e->y >= -0.5f && e->x + e->width <= w + 0.5f &&
                             e->y + e->height <= h + 0.5f)
                     << e->path << " at " << e->x << " " << e->y << " " << e->width << "x" << e->height;
+            }
+        }
+    }
+
+    // The named elements do not overlap one another.
+    static void ExpectApart(const std::vector<std::string>& names)
+    {
+        std::vector<ScriptElement> found;
+        for (const ScriptElement& element : Elements())
+        {
+            if (std::find(names.begin(), names.end(), element.name) != names.end())
+            {
+                found.push_back(element);
+            }
+        }
+        ASSERT_EQ(found.size(), names.size());
+        for (std::size_t i = 0; i < found.size(); ++i)
+        {
+            for (std::size_t j = i + 1; j < found.size(); ++j)
+            {
+                const ScriptElement& a = found[i];
+                const ScriptElement& b = found[j];
+                const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                                     b.y < a.y + a.height;
+                EXPECT_FALSE(overlap) << a.name << " overlaps " << b.name;
             }
         }
     }
@@ -180,6 +209,7 @@ TEST_P(BattleScreenLayout, EveryStateShowsItsControlsOnScreenAndLabelsThatRead)
     ExpectWhollyOnScreen(
         {"HUD", "Coins Text", "Level Text", "Level Progress Bar", "Unit Button", "Ability Button"});
     ExpectReadableLabels();
+    ExpectApart({"Coins Panel", "Level Panel", "Exit Button"});
 
     // While the squad marches with the drawer closed, its strip stays below every soldier.
     ASSERT_NE(engine::Camera::Main(), nullptr);
@@ -231,7 +261,8 @@ TEST_P(BattleScreenLayout, TheLoseAndNewUnitScreensFitTheScreen)
 
 INSTANTIATE_TEST_SUITE_P(Phones, BattleScreenLayout,
                          testing::Values(PhoneCase{"Window540x960", 540, 960, 0.0f},
-                                         PhoneCase{"Phone1080x2400", 1080, 2400, 24.0f}),
+                                         PhoneCase{"Phone1080x2400", 1080, 2400, 24.0f},
+                                         PhoneCase{"Window540x960Largest", 540, 960, 0.0f, 130}),
                          [](const testing::TestParamInfo<PhoneCase>& param) { return param.param.name; });
 
 } // namespace

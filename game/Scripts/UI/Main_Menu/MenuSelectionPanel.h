@@ -7,6 +7,7 @@
 // Widths: with n buttons, w = screen width in bar units / n; unselected buttons are
 // w - scaleDifference / (n - 1) wide, the selected one w + scaleDifference.
 
+#include "Scripts/UI/Main_Menu/SelectionButton.h"
 #include "engine/assets/Curve.h"
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
@@ -24,8 +25,6 @@ class RectTransform;
 
 namespace game
 {
-
-class SelectionButton;
 
 class MenuSelectionPanel : public engine::Behaviour
 {

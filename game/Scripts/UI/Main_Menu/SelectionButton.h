@@ -8,14 +8,10 @@
 #include "engine/core/Event.h"
 #include "engine/core/Object.h"
 #include "engine/core/Subscription.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiActions.h"
 
 #include <vector>
-
-namespace engine
-{
-class RectTransform;
-}
 
 namespace game
 {
