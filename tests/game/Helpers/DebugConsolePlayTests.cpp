@@ -169,6 +169,12 @@ TEST_F(DebugConsolePlay, OpenOverABattleItTakesTheFingerAndCompleteLevelWinsWith
     DragUp(x, y, y - 400.0f);
     Seconds(0.5f);
     EXPECT_FALSE(game::UIUpgradePanelToggler::IsOpen());
+    // The back key belongs to the open console: the battle stays.
+    engine::Input::KeyDown(engine::KeyCode::Escape);
+    Frame();
+    engine::Input::KeyUp(engine::KeyCode::Escape);
+    Seconds(0.5f);
+    EXPECT_EQ(engine::SceneManager::ActiveScene().name, "Gameplay");
 
     const float session = GameCurrencyManager::SessionCurrencyAmount();
     Tap("Add Money");

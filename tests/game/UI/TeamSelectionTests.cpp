@@ -321,10 +321,7 @@ TEST_F(TeamSelection, RemovingTheLastMemberHidesThePlayButton)
     const game::TeamChecker* checker =
         engine::GameObject::Find("Menu Screen")->GetComponentInChildren<game::TeamChecker>(true);
     ASSERT_TRUE(checker);
-    if (!checker->playButton)
-    {
-        GTEST_SKIP() << "the main page has no play button to guard yet";
-    }
+    ASSERT_TRUE(checker->playButton) << "the guard names the main page's play button";
     EXPECT_TRUE(Visible("Play Button"));
     OpenTeamPage();
     Tap("Team Slot 1/Unit Button/Remove Button");

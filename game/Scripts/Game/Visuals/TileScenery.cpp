@@ -459,6 +459,12 @@ engine::GameObject* Place(engine::GameObject& tile, const char* name, engine::Sh
 
 } // namespace
 
+void TileScenery::BuildDecoration(MeshBuilder& builder, const LocationVisualSettings& colors,
+                                  const std::string& kind)
+{
+    Decoration(builder, colors, kind);
+}
+
 std::uint32_t TileScenery::Hash(Vector3 tilePosition, std::uint32_t salt)
 {
     // Positions of laid tiles are whole tile lengths apart; a tenth of a unit tells any two apart.

@@ -14,8 +14,15 @@
 #include <cstdint>
 #include <string>
 
+namespace engine
+{
+class MeshBuilder;
+}
+
 namespace game
 {
+
+class LocationVisualSettings;
 
 class TileScenery : public SceneVisual
 {
@@ -25,6 +32,10 @@ public:
 
     // A well-mixed number from a tile position and a salt; what every roadside choice is drawn from.
     static std::uint32_t Hash(engine::Vector3 tilePosition, std::uint32_t salt);
+    // One of the roadside things ("Tree", "Lamp Post"... as LocationVisualSettings lists them),
+    // standing on the origin; the world maps dress their roads with them too.
+    static void BuildDecoration(engine::MeshBuilder& builder, const LocationVisualSettings& colors,
+                                const std::string& kind);
 
 protected:
     void BuildVisual() override;

@@ -9,6 +9,7 @@
 #include "Scripts/UI/Gameplay/Reward.h"
 #include "Scripts/UI/Gameplay/UICharacterUnlocked.h"
 #include "engine/core/GameObject.h"
+#include "engine/debug/DebugConsole.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 
@@ -73,7 +74,8 @@ void UIGameplay::OnDisable()
 
 void UIGameplay::Update()
 {
-    if (engine::Input::BackKeyDown())
+    // While the debug console is open the back key is the console's, not the battle's.
+    if (engine::Input::BackKeyDown() && !engine::DebugConsole::IsOpen())
     {
         OpenMenu();
     }

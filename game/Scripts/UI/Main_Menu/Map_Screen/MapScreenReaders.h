@@ -1,5 +1,7 @@
 #pragma once
-// The readers of this menu page's components for screens.
+// MapScreenReaders: the screen readers of the main page's location carousel and world map
+// (LocationsScreenManager, LocationPreview, MapReward, UILevelPicker), and the world maps' record
+// types. Process-wide, once, from ScreenReaders::Register.
 
 namespace game
 {

@@ -1,0 +1,89 @@
+#include "Scripts/Game/World_Map/WorldMapSettings.h"
+
+#include "Scripts/Game/Level_Generation/LocationSettings.h"
+#include "Scripts/Game/Visuals/LocationVisualSettings.h"
+#include "Scripts/Helpers/RecordReferenceList.h"
+#include "engine/ui/ScreenFields.h"
+
+#include <algorithm>
+
+namespace game
+{
+
+LocationSettings* WorldMapSettings::Location() const
+{
+    return locationSettings.Path().empty() ? nullptr : locationSettings.Resolve(*this, "locationSettings");
+}
+
+void WorldMapSettings::Read(engine::AssetReader& reader)
+{
+    ReadRecordReference(reader, "locationSettings", locationSettings, false);
+    reader.Read("visuals", visuals, false);
+    reader.Read("levelSpotPrefab", levelSpotPrefab, false);
+    reader.Read("offset", offset, false);
+    reader.Read("roadWidth", roadWidth, false);
+    reader.Read("propsPerSide", propsPerSide, false);
+    engine::ReadField(reader, "groundSize", groundSize);
+    engine::ReadField(reader, "propDistance", propDistance);
+    road.clear();
+    if (const std::optional<engine::AssetReader> points = reader.Array("road", false))
+    {
+        for (std::size_t i = 0; i < points->Size(); ++i)
+        {
+            const engine::AssetReader item = points->Item(i);
+            std::vector<float> parts;
+            for (std::size_t p = 0; p < item.Size(); ++p)
+            {
+                parts.push_back(item.Item(p).AsFloat());
+            }
+            if (parts.size() != 3)
+            {
+                reader.Error("road", "every point should be [x, y, z]");
+                continue;
+            }
+            road.push_back({parts[0], parts[1], parts[2]});
+        }
+    }
+}
+
+void WorldMapSettings::Validate(engine::AssetReader& reader)
+{
+    if (!(offset >= 0.0f && offset <= 1.0f))
+    {
+        reader.Error("offset", "should be between 0 and 1");
+        offset = std::clamp(offset, 0.0f, 1.0f);
+    }
+    reader.RequirePositive("roadWidth", roadWidth, 1.3f);
+    reader.RequirePositive("groundSize", groundSize.x, 40.0f);
+    reader.RequirePositive("groundSize", groundSize.y, 48.0f);
+    if (propsPerSide < 0 || propsPerSide > 64)
+    {
+        reader.Error("propsPerSide", "should be between 0 and 64");
+        propsPerSide = std::clamp(propsPerSide, 0, 64);
+    }
+    if (road.size() < 2)
+    {
+        reader.Error("road", "needs at least two points; the map shows no spots");
+    }
+}
+
+void LevelSpotSettings::Read(engine::AssetReader& reader)
+{
+    LocationVisualSettings::ReadColor(reader, "lockedColor", lockedColor);
+    LocationVisualSettings::ReadColor(reader, "unlockedColor", unlockedColor);
+    LocationVisualSettings::ReadColor(reader, "completedColor", completedColor);
+    LocationVisualSettings::ReadColor(reader, "rimColor", rimColor);
+    LocationVisualSettings::ReadColor(reader, "lockedRewardColor", lockedRewardColor);
+    LocationVisualSettings::ReadColor(reader, "unlockedRewardColor", unlockedRewardColor);
+    LocationVisualSettings::ReadColor(reader, "ribbonColor", ribbonColor);
+    LocationVisualSettings::ReadColor(reader, "effectColor", effectColor);
+    LocationVisualSettings::ReadColor(reader, "lockedLevelOutline", lockedLevelOutline);
+    LocationVisualSettings::ReadColor(reader, "unlockedLevelOutline", unlockedLevelOutline);
+    LocationVisualSettings::ReadColor(reader, "completedLevelOutline", completedLevelOutline);
+    reader.Read("platformRadius", platformRadius, false);
+    reader.Read("labelSize", labelSize, false);
+    reader.RequirePositive("platformRadius", platformRadius, 0.7f);
+    reader.RequirePositive("labelSize", labelSize, 0.03f);
+}
+
+} // namespace game
