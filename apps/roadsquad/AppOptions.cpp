@@ -17,7 +17,8 @@ usage: roadsquad [options]
                      the window only when it is given (then a run plays the same on any machine)
   --screenshot PATH  save the last frame as a PNG (window only; with --frames N, frame N)
   --script FILE      play the actions in FILE into the run: lines "SECONDS ACTION [ARGS]" with
-                     tap X Y, tap NAME, drag X1 Y1 X2 Y2 SECONDS, key back, key f1, dump, quit
+                     tap X Y, tap NAME, drag X1 Y1 X2 Y2 SECONDS, key back, key f1, dump,
+                     screenshot PATH, quit
   --size WxH         the screen in pixels (default 540x960): the window's size, or the screen a
                      headless run lays its interface out on
   --info             show frames per second and draw calls in a corner of the window

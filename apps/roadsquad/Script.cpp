@@ -218,6 +218,16 @@ ScriptReadResult ReadScript(std::string_view text)
             }
             action.kind = tokens[2].text == "back" ? ScriptActionKind::KeyBack : ScriptActionKind::KeyF1;
         }
+        else if (verb == "screenshot")
+        {
+            if (arguments != 1 || tokens[2].text.empty())
+            {
+                return fail("screenshot takes one file to write, not " + std::to_string(arguments) +
+                            " arguments");
+            }
+            action.kind = ScriptActionKind::Screenshot;
+            action.name = tokens[2].text;
+        }
         else if (verb == "dump" || verb == "quit")
         {
             if (arguments != 0)

@@ -11,6 +11,8 @@
 //   key back                       the back key (Esc) for one frame
 //   key f1                         F1 for one frame (opens and closes the debug console, --debug)
 //   dump                           one JSON line on stdout: the time, the scene, the visible elements
+//   screenshot PATH                the next drawn frame as a PNG at PATH (window only; skipped with a
+//                                  warning headless)
 //   quit                           ends the run as a normal quit
 //
 // Reading is pure: text in, the actions or the first problem with its line number out.
@@ -30,6 +32,7 @@ enum class ScriptActionKind
     KeyBack,
     KeyF1,
     Dump,
+    Screenshot,
     Quit,
 };
 
@@ -45,7 +48,7 @@ struct ScriptAction
     float toX = 0.0f;
     float toY = 0.0f;
     double duration = 0.0;
-    // The element a TapNamed looks for.
+    // The element a TapNamed looks for; the file a Screenshot writes.
     std::string name;
     // 1-based line of the file.
     int line = 0;

@@ -189,6 +189,14 @@ void Step()
                 action.kind == ScriptActionKind::KeyBack ? engine::KeyCode::Escape : engine::KeyCode::F1;
             running.settings.input->Key(running.heldKey, true);
             break;
+        case ScriptActionKind::Screenshot:
+            if (!running.settings.input->Screenshot(action.name))
+            {
+                engine::Log::Warning("script",
+                                     "line {}: screenshot {}: nothing is drawn without the window; skipped",
+                                     action.line, action.name);
+            }
+            break;
         case ScriptActionKind::Dump:
             Emit(running, ScriptDumpLine(now, engine::SceneManager::ActiveScene().name, Elements(running)));
             break;

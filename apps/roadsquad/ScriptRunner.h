@@ -60,6 +60,8 @@ public:
     virtual void PointerUp(float x, float y) = 0;
     // Esc for `key back`, F1 for `key f1`.
     virtual void Key(engine::KeyCode key, bool down) = 0;
+    // Saves the next drawn frame at `path`; false where nothing is drawn.
+    virtual bool Screenshot(const std::string& /*path*/) { return false; }
 };
 
 inline constexpr int ScriptNotFoundExitCode = 3;

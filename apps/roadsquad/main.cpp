@@ -70,6 +70,11 @@ public:
     void PointerMove(float x, float y) override { window.InjectPointer(engine::PointerAction::Move, x, y); }
     void PointerUp(float x, float y) override { window.InjectPointer(engine::PointerAction::Release, x, y); }
     void Key(engine::KeyCode key, bool down) override { window.InjectKey(key, down); }
+    bool Screenshot(const std::string& path) override
+    {
+        window.RequestScreenshot(path);
+        return true;
+    }
 
 private:
     engine::Window& window;

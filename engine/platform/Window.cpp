@@ -296,6 +296,19 @@ int Window::Run(const WindowRunConfig& config)
             config.beforeDraw();
         }
         Draw();
+        if (!requestedScreenshot.empty())
+        {
+            std::string problem;
+            if (SaveScreenshot(requestedScreenshot, problem))
+            {
+                Log::Info("window", "screenshot of frame {} saved to {}", frame, requestedScreenshot);
+            }
+            else
+            {
+                Log::Error("window", "no screenshot at {}: {}", requestedScreenshot, problem);
+            }
+            requestedScreenshot.clear();
+        }
         bool lastFrame = Application::IsQuitRequested() || (config.frames && frame >= *config.frames);
         if (lastFrame && !config.screenshotPath.empty())
         {

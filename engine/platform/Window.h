@@ -79,6 +79,8 @@ public:
     void DrawAndPresent();
     // Saves the frame just drawn (before it is shown) as a PNG.
     bool SaveScreenshot(const std::string& path, std::string& problem) const;
+    // Saves the next frame Run draws at `path` (logged either way); a later request replaces it.
+    void RequestScreenshot(std::string path) { requestedScreenshot = std::move(path); }
 
     // The frame loop (see the header comment). Returns the exit code the game asked for (0 when the
     // frames ran out or the window was closed).
@@ -102,6 +104,7 @@ private:
     bool gles = true;
     int drawableWidth = 0;
     int drawableHeight = 0;
+    std::string requestedScreenshot;
 };
 
 } // namespace engine

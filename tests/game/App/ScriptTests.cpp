@@ -62,6 +62,12 @@ TEST(ScriptReader, ReadsEveryActionWithItsTimeArgumentsAndLine)
     ASSERT_TRUE(f1.Ok()) << f1.error;
     EXPECT_EQ(f1.actions[0].kind, ScriptActionKind::KeyF1);
 
+    // A screenshot names its file, blanks quoted.
+    roadsquad::ScriptReadResult shot = roadsquad::ReadScript("1 screenshot \"/tmp/the map.png\"\n");
+    ASSERT_TRUE(shot.Ok()) << shot.error;
+    EXPECT_EQ(shot.actions[0].kind, ScriptActionKind::Screenshot);
+    EXPECT_EQ(shot.actions[0].name, "/tmp/the map.png");
+
     // A quoted number is a name, and an empty file is an empty script.
     roadsquad::ScriptReadResult quoted = roadsquad::ReadScript("1 tap \"12\"\n");
     ASSERT_TRUE(quoted.Ok()) << quoted.error;
@@ -97,20 +103,20 @@ TEST_P(ScriptReaderErrors, AWrongLineIsNamedWithItsNumberAndNoActionsAreKept)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScriptReaderErrors,
-    testing::Values(BadScript{"0 dump\n1 jump", 2, "unknown action \"jump\""},
-                    BadScript{"# c\n\nx dump", 3, "\"x\""}, BadScript{"1s dump", 1, "\"1s\""},
-                    BadScript{"-1 dump", 1, "negative"}, BadScript{"inf dump", 1, "\"inf\""},
-                    BadScript{"2 dump\n1 dump", 2, "earlier"}, BadScript{"1", 1, "action"},
-                    BadScript{"1 tap", 1, "tap"}, BadScript{"1 tap 1 2 3", 1, "tap"},
-                    BadScript{"1 tap 1 y", 1, "\"y\""}, BadScript{"1 tap -1 2", 1, "\"-1\""},
-                    BadScript{"1 tap \"1\" 2", 1, "\"1\""}, BadScript{"1 tap \"Play", 1, "unterminated"},
-                    BadScript{"1 drag 1 2 3 4", 1, "drag"}, BadScript{"1 drag 1 2 3 4 0", 1, "above 0"},
-                    BadScript{"1 drag 1 2 3 4 x", 1, "SECONDS"}, BadScript{"1 key", 1, "key"},
-                    BadScript{"1 key enter", 1, "\"enter\""}, BadScript{"1 key \"f1\"", 1, "\"f1\""},
-                    BadScript{"1 key f1 back", 1, "key"}, BadScript{"1 dump now", 1, "dump"},
-                    BadScript{"1 quit 0", 1, "quit"}, BadScript{"1 \"dump\"", 1, "unknown action"},
-                    BadScript{"1 tap 1e300 2", 1, "\"1e300\""},
-                    BadScript{"1 drag 1 2 3 1e39 1", 1, "\"1e39\""}));
+    testing::Values(
+        BadScript{"0 dump\n1 jump", 2, "unknown action \"jump\""}, BadScript{"# c\n\nx dump", 3, "\"x\""},
+        BadScript{"1s dump", 1, "\"1s\""}, BadScript{"-1 dump", 1, "negative"},
+        BadScript{"inf dump", 1, "\"inf\""}, BadScript{"2 dump\n1 dump", 2, "earlier"},
+        BadScript{"1", 1, "action"}, BadScript{"1 tap", 1, "tap"}, BadScript{"1 tap 1 2 3", 1, "tap"},
+        BadScript{"1 tap 1 y", 1, "\"y\""}, BadScript{"1 tap -1 2", 1, "\"-1\""},
+        BadScript{"1 tap \"1\" 2", 1, "\"1\""}, BadScript{"1 tap \"Play", 1, "unterminated"},
+        BadScript{"1 drag 1 2 3 4", 1, "drag"}, BadScript{"1 drag 1 2 3 4 0", 1, "above 0"},
+        BadScript{"1 drag 1 2 3 4 x", 1, "SECONDS"}, BadScript{"1 key", 1, "key"},
+        BadScript{"1 key enter", 1, "\"enter\""}, BadScript{"1 key \"f1\"", 1, "\"f1\""},
+        BadScript{"1 key f1 back", 1, "key"}, BadScript{"1 dump now", 1, "dump"},
+        BadScript{"1 quit 0", 1, "quit"}, BadScript{"1 \"dump\"", 1, "unknown action"},
+        BadScript{"1 screenshot", 1, "screenshot"}, BadScript{"1 screenshot a b", 1, "screenshot"},
+        BadScript{"1 tap 1e300 2", 1, "\"1e300\""}, BadScript{"1 drag 1 2 3 1e39 1", 1, "\"1e39\""}));
 
 // The runner in a bare world on a 540x960 screen, at 0.1 s a frame, with elements it is given.
 class ScriptRunnerTest : public testing::Test
