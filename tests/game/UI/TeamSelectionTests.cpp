@@ -131,7 +131,7 @@ TEST_F(TeamSelection, PlayingWithoutATeamFloatsTheMessageAtTheFingerAndOpensTeam
     ASSERT_FALSE(Visible("No Team Text"));
 
     // A finger asks for a battle (as a level spot does) while no unit is selected.
-    const float fingerX = 380.0f;
+    const float fingerX = 300.0f;
     const float fingerY = 600.0f;
     engine::Input::TouchDown(1, ToInput(fingerX, fingerY));
     Frame();
@@ -157,6 +157,18 @@ TEST_F(TeamSelection, PlayingWithoutATeamFloatsTheMessageAtTheFingerAndOpensTeam
 
     Seconds(1.5f);
     EXPECT_FALSE(Visible("No Team Text")) << "gone once it has faded";
+
+    // From a finger at the screen's edge the message moves in far enough to be read whole.
+    engine::Input::TouchDown(1, ToInput(Width - 4.0f, fingerY));
+    Frame();
+    game::LevelManager::LoadScene(game::SceneType::Game);
+    Frame();
+    const std::optional<ScriptElement> atEdge = Find("No Team Text");
+    ASSERT_TRUE(atEdge);
+    EXPECT_GE(atEdge->x, 0.0f);
+    EXPECT_LE(atEdge->x + atEdge->width, static_cast<float>(Width) + 0.5f);
+    engine::Input::TouchUp(1, ToInput(Width - 4.0f, fingerY));
+    Frame();
 }
 
 TEST_F(TeamSelection, ASavedTeamLargerThanTheRowKeepsItsFirstMembersInRosterOrder)

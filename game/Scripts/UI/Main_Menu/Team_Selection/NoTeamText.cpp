@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiTween.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace game
@@ -63,16 +64,28 @@ void NoTeamText::Show()
     label->color = engine::Color::White();
     object.transform.localScale = {1.0f, 1.0f, 1.0f};
 
-    const engine::Vector2 pointer = PointerPosition();
+    engine::Vector2 pointer = PointerPosition();
+    auto* rect = object.GetComponent<engine::RectTransform>();
+    // A finger near a side would push the message off the screen: it keeps the whole of it in view,
+    // punch included.
+    if (rect)
+    {
+        const float halfWidth = rect->ScreenRect().width * 0.5f * (1.0f + PunchStrength);
+        const float screenWidth = static_cast<float>(engine::Screen::Width());
+        if (halfWidth * 2.0f < screenWidth)
+        {
+            pointer.x = std::clamp(pointer.x, halfWidth, screenWidth - halfWidth);
+        }
+    }
     // Where the rise ends, as the label's anchored position: placed there once to read it back.
     UIScreenPoint::Set(
         object, {pointer.x, pointer.y + yScreenPercentOffset * static_cast<float>(engine::Screen::Height())});
-    auto* rect = object.GetComponent<engine::RectTransform>();
     const float riseTo = rect ? rect->anchoredPosition.y : 0.0f;
     UIScreenPoint::Set(object, pointer);
 
     tween = engine::Tween::CreateSequence(this);
-    tween.Append(engine::Tween::PunchScale(object.transform, {0.2f, 0.2f, 0.2f}, PunchTime, 10, 1.0f));
+    tween.Append(engine::Tween::PunchScale(object.transform, {PunchStrength, PunchStrength, PunchStrength},
+                                           PunchTime, 10, 1.0f));
     tween.Insert(0.0f, engine::UiTween::Alpha(*label, 0.0f, FloatTime));
     if (rect)
     {
