@@ -325,3 +325,70 @@ TEST(OffscreenSmoke, TheOffscreenDriverAskedForByNameDrawsTheMenu)
 }
 
 } // namespace
+
+namespace
+{
+
+// A player's first round with the mouse from a fresh install: the menu, play, the battle of level 1
+// won, the reward claimed, back in the menu (team selection opens itself for the new soldier), the
+// map lit up, the settings; a screenshot of each of the three pages.
+TEST_F(ScriptedBattle, FromTheMenuThroughAWonBattleBackToTheMapTeamAndSettings)
+{
+    const fs::path team = directory / "team.png";
+    const fs::path map = directory / "map.png";
+    const fs::path settings = directory / "settings.png";
+    fs::path path = directory / "play.txt";
+    std::ofstream(path) << "2.5 dump\n"
+                           "2.5 tap \"Play Button\"\n"
+                           "66 dump\n"
+                           "66 tap \"Claim Button\"\n"
+                           "68 tap \"Tap To Continue Button\"\n"
+                           "69 tap \"Preview Continue Button\"\n"
+                           "73 dump\n"
+                           "73 screenshot "
+                        << team.string()
+                        << "\n"
+                           "73.2 tap \"Main Screen Button\"\n"
+                           "77 dump\n"
+                           "77 screenshot "
+                        << map.string()
+                        << "\n"
+                           "77.2 tap \"Settings Button\"\n"
+                           "78.5 dump\n"
+                           "78.5 screenshot "
+                        << settings.string() << "\n78.7 quit\n";
+    Play("--step 0.1 --size " + std::to_string(Width) + "x" + std::to_string(Height) + " --script " +
+         path.string());
+    const std::vector<nlohmann::json> dumps = Dumps();
+    ASSERT_EQ(dumps.size(), 5u) << Output();
+    EXPECT_EQ(dumps[0]["scene"], "Main Menu");
+    EXPECT_TRUE(Shows(dumps[0], "Play Button") && Shows(dumps[0], "Coins Text")) << dumps[0].dump();
+    EXPECT_EQ(dumps[1]["scene"], "Gameplay");
+    EXPECT_TRUE(Shows(dumps[1], "Win Screen")) << dumps[1].dump();
+    EXPECT_EQ(dumps[2]["scene"], "Main Menu");
+    EXPECT_TRUE(Shows(dumps[2], "Team Slot 1"))
+        << "the new soldier opens team selection: " << dumps[2].dump();
+    EXPECT_TRUE(Shows(dumps[3], "Back Button")) << "the map of the location played: " << dumps[3].dump();
+    EXPECT_TRUE(Shows(dumps[4], "Music Toggle")) << dumps[4].dump();
+    EXPECT_NE(Find(dumps[3], "Coins Text").value()["text"], "0") << "the reward reached the menu's counter";
+
+    for (const fs::path& shot : {team, map, settings})
+    {
+        smoke::Image image;
+        std::string problem;
+        ASSERT_TRUE(smoke::Load(shot.string(), image, problem)) << shot << ": " << problem << "\n"
+                                                                << Output();
+        EXPECT_EQ(image.width, Width);
+        EXPECT_GT(smoke::DistinctColours(image, {}, 3), 12u) << shot << " is more than a flat page";
+    }
+    // The park's map is green land around a road.
+    smoke::Image image;
+    std::string problem;
+    ASSERT_TRUE(smoke::Load(map.string(), image, problem));
+    EXPECT_GT(smoke::ShareOf(image, {0.0, 0.15, 1.0, 0.75},
+                             [](smoke::Rgb c) { return c.g > c.r + 10 && c.g > c.b + 10; }),
+              0.2);
+    EXPECT_EQ(Output().find("[error]"), std::string::npos) << Output();
+}
+
+} // namespace
