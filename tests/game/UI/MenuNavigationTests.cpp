@@ -84,6 +84,9 @@ TEST_F(MenuNavigation, TheChoicesCycleAndApplyAtOnce)
     EXPECT_EQ(TextOf("Interface Scale Setting/Value/Value Text"), "115 %");
     EXPECT_FLOAT_EQ(engine::Canvas::InterfaceScale(), 1.15f);
     EXPECT_NEAR(Get("Settings Button").height, before * 1.15f, 1.0f) << "the bar grows with the interface";
+    const ScriptElement settings = Get("Settings Button");
+    EXPECT_NEAR(settings.x + settings.width, static_cast<float>(Width), 1.0f) << "and still spans the screen";
+    EXPECT_NEAR(CentreX(Get("Selector")), CentreX(settings), 0.6f);
     Tap("Interface Scale Setting");
     Tap("Interface Scale Setting");
     EXPECT_EQ(TextOf("Interface Scale Setting/Value/Value Text"), "100 %");
