@@ -181,6 +181,25 @@ INSTANTIATE_TEST_SUITE_P(Wins, WorldMapFirstWin, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& param)
                          { return param.param ? "Claimed" : "LeftUnclaimed"; });
 
+// The squad goes on shooting behind the win screen: what it earns after the claim was taken belongs
+// to that claimed win, and the map pays none of it again.
+TEST_F(WorldMap, KillsAfterATakenClaimBringNoShower)
+{
+    WinLevelOne(37.0f);
+    Tap("Claim Button");
+    Seconds(1.5f);
+    game::GameCurrencyManager::SetCurrencyMultiplier(1.0f);
+    game::GameCurrencyManager::AddCurrency(5.0f); // a zombie killed after the claim
+    const float beforeMenu = Coins();
+    LeaveBattle();
+    FromTeamPageToMap();
+    ASSERT_TRUE(UntilMapShown());
+    Seconds(3.0f);
+    EXPECT_EQ(MapCoins().SpawnedCoins(), 0);
+    EXPECT_EQ(Coins(), beforeMenu);
+    EXPECT_EQ(Level(0, 0).GetPlayerShownLevelState(), game::LevelState::Completed);
+}
+
 // A battle that leaves nothing for the map: a replay win of a shown level, a loss.
 class WorldMapNothingToShow : public WorldMap, public testing::WithParamInterface<bool>
 {
