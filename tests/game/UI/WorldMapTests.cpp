@@ -11,12 +11,14 @@
 #include "Scripts/Game/Level_Generation/LocationSettings.h"
 #include "Scripts/Game/World_Map/LevelSpot.h"
 #include "Scripts/Game/World_Map/Map.h"
+#include "Scripts/Game/World_Map/WorldMapSettings.h"
 #include "Scripts/UI/Gameplay/Reward.h"
 #include "Scripts/UI/Main_Menu/Map_Screen/LocationsScreenManager.h"
 #include "Scripts/UI/Main_Menu/Map_Screen/MapReward.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Carousel.h"
 #include "engine/ui/RectTransform.h"
+#include "support/MemoryAssets.h"
 #include "support/MenuFixture.h"
 
 #include <cmath>
@@ -359,6 +361,25 @@ TEST_F(WorldMap, EnteringALocationTurnsTheCarouselToItAndBackHidesItsMap)
     EXPECT_FALSE(park->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(TextOf("Location Name Text"), "2. City");
     EXPECT_TRUE(Visible("Enter Button"));
+}
+
+// A road point out of a float's range would put spots (and their colliders) at no real place.
+class WorldMapRecord : public testing_support::GameFixture
+{
+};
+
+TEST_F(WorldMapRecord, KeepsOnlyTheRoadPointsThatAreRealPlaces)
+{
+    testing_support::MemoryAssets assets;
+    assets.Write("World Maps/Broken", R"({"type": "WorldMapSettings", "road": [[0, 0, -10], [1e39, 0, 0],
+                                          [0, "x", 5], [0, 0, 10]]})");
+    const auto* settings = engine::Assets::Load<game::WorldMapSettings>("World Maps/Broken");
+    ASSERT_TRUE(settings);
+    ASSERT_EQ(settings->road.size(), 2u);
+    for (const engine::Vector3& point : settings->road)
+    {
+        EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z));
+    }
 }
 
 } // namespace
