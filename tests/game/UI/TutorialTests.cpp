@@ -11,6 +11,7 @@
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "Scripts/Game/Characters/Units/UnitUpgradeSettings.h"
 #include "Scripts/Game/Level_Generation/LevelManager.h"
+#include "Scripts/Game/Level_Generation/LevelSettings.h"
 #include "Scripts/Game/World_Map/LevelSpot.h"
 #include "Scripts/Game/World_Map/Map.h"
 #include "Scripts/Helpers/GameInitializer.h"
@@ -359,6 +360,79 @@ TEST_F(TutorialFramework, AHiddenOrOffScreenTargetHidesTheDimUntilItShowsAgain)
     target->GetComponent<engine::RectTransform>()->anchoredPosition = {2000, 200};
     RunFrames(1);
     EXPECT_FALSE(dim->ActiveSelf()) << "off screen";
+}
+
+} // namespace
+
+namespace
+{
+
+class TutorialsMet : public Tutorials
+{
+protected:
+    // A player whose map chain is done, meeting the battle steps.
+    void LaunchPastTheMap()
+    {
+        SaveManager::Save<int>(SaveKeys::MapTutorialIsComplete, 1);
+        SaveManager::Save<int>(SaveKeys::FirstUnitTutorialIsComplete, 1);
+        Launch();
+    }
+};
+
+TEST_F(TutorialsMet, APressOnTheOverlayDoesNotDragTheDrawerUnderIt)
+{
+    LaunchPastTheMap();
+    EnterLevel(1);
+    ASSERT_TRUE(UntilIndicator());
+    const std::optional<ScriptElement> handle = Find("Handle");
+    ASSERT_TRUE(handle);
+    const float x = handle->x + handle->width * 0.5f;
+    const float y = handle->y + handle->height * 0.5f;
+    Drag(x, y, x, y - Height * 0.5f, 0.3f);
+    Seconds(0.5f);
+    EXPECT_FALSE(game::UIUpgradePanelToggler::IsOpen()) << "the dim let the strip be dragged";
+    EXPECT_TRUE(Visible(Indicator));
+}
+
+TEST_F(TutorialsMet, AHealthRecordThatCannotBeBoughtGetsNoGiftAndTheStepsComplete)
+{
+    SaveManager::Save<int>(game::GameInitializer::GameIsInitialized, 1);
+    SaveManager::Save<bool>("0_Rifle" + std::string(game::UnitSettings::UnlockedKeySuffix), true);
+    SaveManager::Save<bool>("0_Rifle" + std::string(game::UnitSettings::SelectedKeySuffix), true);
+    game::UpgradeSettings* record =
+        engine::Assets::Load<game::UnitSettings>("Unit Settings/0_Rifle")->Stats()->HealthSettings();
+    ASSERT_TRUE(record && record->MaxLevel() > 0);
+    SaveManager::Save<int>(record->LevelSaveKey(), record->MaxLevel() - 1);
+    LaunchPastTheMap();
+    EnterLevel(1);
+    Seconds(1.0f);
+    ASSERT_TRUE(record->IsMaxed());
+    EXPECT_FALSE(Visible(Indicator));
+    EXPECT_EQ(Key(SaveKeys::FirstUpgradeTutorialIsComplete), 1);
+    EXPECT_EQ(game::GameCurrencyManager::CurrencyAmount(), game::GameCurrencyManager::SessionCurrencyAmount())
+        << "a gift for a level that cannot be bought";
+}
+
+// The map-spot step completes as the menu is made when its level is already won: the fight step
+// chained to it does not start then.
+TEST_F(TutorialsMet, AWonTargetLevelCompletesTheSpotStepAtCreationWithoutStartingTheFight)
+{
+    SaveManager::Save<int>(game::GameInitializer::GameIsInitialized, 1);
+    SaveManager::Save<int>(SaveKeys::FirstUnitTutorialIsComplete, 1);
+    Launch();
+    game::LevelSettings* first = game::LevelManager::levelSettings().front();
+    ASSERT_FALSE(first->IsCompleted());
+    first->CompleteLevel();
+    Relaunch();
+    EXPECT_EQ(Key(SaveKeys::MapTutorialIsComplete), 1) << "saved without showing anything";
+    Seconds(2.0f);
+    for (const char* step : {"Map Level Spot Tutorial", "Fight Button Tutorial"})
+    {
+        engine::GameObject* object = engine::GameObject::Find(step);
+        ASSERT_TRUE(object) << step;
+        EXPECT_FALSE(object->GetComponent<game::TutorialController>()->IsActive()) << step << " started";
+    }
+    EXPECT_FALSE(game::LevelManager::IsLoading());
 }
 
 } // namespace
