@@ -275,6 +275,13 @@ protected:
         }
     };
 
+    // Complete as soon as it wakes, as a map-spot step whose level is already won.
+    struct DoneAtOnce : game::TutorialController
+    {
+        void Init() override { OnTutorialComplete(); }
+        void HandleButtonPress() override {}
+    };
+
     void SetUp() override
     {
         GameFixture::SetUp();
@@ -346,6 +353,28 @@ TEST_F(TutorialFramework, ACompleteKeyShowsNothingAndReactsToNothing)
     indicator->Trigger();
     EXPECT_FALSE(second->IsActive());
     EXPECT_EQ(Key("second"), 0);
+}
+
+TEST_F(TutorialFramework, AStepCompletedAsTheSceneIsMadeStartsNoStepChainedToIt)
+{
+    // The chained step wakes first, so it already listens when the other one completes.
+    engine::GameObject* steps = engine::GameObject::Create("Steps", nullptr, false);
+    second = steps->AddComponent<Second>();
+    auto* done = steps->AddComponent<DoneAtOnce>();
+    for (game::TutorialController* step :
+         {static_cast<game::TutorialController*>(second), static_cast<game::TutorialController*>(done)})
+    {
+        step->pressIndicator = indicator;
+        step->buttonTarget = target;
+    }
+    done->saveKey = "first";
+    second->saveKey = "second";
+    second->previousTutorial = done;
+    steps->SetActive(true);
+    RunFrames(1);
+    EXPECT_EQ(Key("first"), 1);
+    EXPECT_FALSE(second->IsActive()) << "a chained step started while its scene was being made";
+    EXPECT_FALSE(hand->ActiveSelf() || dim->ActiveSelf());
 }
 
 TEST_F(TutorialFramework, AHiddenOrOffScreenTargetHidesTheDimUntilItShowsAgain)
