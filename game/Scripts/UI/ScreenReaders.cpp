@@ -18,6 +18,7 @@
 #include "Scripts/UI/Main_Menu/Map_Screen/MapScreenReaders.h"
 #include "Scripts/UI/Main_Menu/MenuReaders.h"
 #include "Scripts/UI/Main_Menu/Team_Selection/TeamSelectionReaders.h"
+#include "Scripts/UI/Tutorial/TutorialReaders.h"
 #include "Scripts/UI/Widgets/ClickUIButtonAnimation.h"
 #include "Scripts/UI/Widgets/ScaleMaintainer.h"
 #include "Scripts/UI/Widgets/Shine.h"
@@ -271,6 +272,7 @@ void ScreenReaders::Register()
                        MenuReaders::Register();
                        TeamSelectionReaders::Register();
                        MapScreenReaders::Register();
+                       TutorialReaders::Register();
                    });
 }
 
