@@ -11,6 +11,7 @@
 #include "engine/ui/RawImage.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScaleToFit.h"
 #include "engine/ui/ScreenFields.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
@@ -721,32 +722,49 @@ void ReadRectMask(GameObject& object, const AssetReader&, ScreenBuild&)
     object.AddComponent<RectMask2D>();
 }
 
-void ReadLayoutElement(GameObject& object, const AssetReader& fields, ScreenBuild&)
-{
-    ReadField(fields, "ignoreLayout", object.AddComponent<LayoutElement>()->ignoreLayout);
-}
-
 // Padding as [left, right, top, bottom] or one number for all four.
-void ReadLayoutGroup(LayoutGroup& group, const AssetReader& fields)
+void ReadPadding(const AssetReader& fields, RectPadding& padding)
 {
     if (fields.KindOf("padding") == AssetKind::Number)
     {
         float all = 0.0f;
         ReadField(fields, "padding", all);
-        group.padding = {all, all, all, all};
+        padding = {all, all, all, all};
     }
     else if (fields.Has("padding"))
     {
         std::vector<float> sides;
         if (fields.Read("padding", sides, false) && sides.size() == 4)
         {
-            group.padding = {sides[0], sides[1], sides[2], sides[3]};
+            padding = {sides[0], sides[1], sides[2], sides[3]};
         }
         else
         {
             fields.Error("padding", "should be one number or [left, right, top, bottom]");
         }
     }
+}
+
+void ReadScaleToFit(GameObject& object, const AssetReader& fields, ScreenBuild&)
+{
+    auto* fit = object.AddComponent<ScaleToFit>();
+    ReadField(fields, "designSize", fit->designSize);
+    ReadPadding(fields, fit->padding);
+    if (ReadField(fields, "maxScale", fit->maxScale) && !(fit->maxScale > 0.0f))
+    {
+        fields.Error("maxScale", "should be above 0; 1 is used");
+        fit->maxScale = 1.0f;
+    }
+}
+
+void ReadLayoutElement(GameObject& object, const AssetReader& fields, ScreenBuild&)
+{
+    ReadField(fields, "ignoreLayout", object.AddComponent<LayoutElement>()->ignoreLayout);
+}
+
+void ReadLayoutGroup(LayoutGroup& group, const AssetReader& fields)
+{
+    ReadPadding(fields, group.padding);
     ReadField(fields, "childAlignment", group.childAlignment, TextAnchorNames);
     ReadField(fields, "fitWidth", group.fitWidth);
     ReadField(fields, "fitHeight", group.fitHeight);
@@ -862,6 +880,7 @@ void ScreenTemplates::RegisterEngineReaders()
                        RegisterComponent("CanvasGroup", &ReadCanvasGroup);
                        RegisterComponent("RectMask2D", &ReadRectMask);
                        RegisterComponent("LayoutElement", &ReadLayoutElement);
+                       RegisterComponent("ScaleToFit", &ReadScaleToFit);
                        RegisterComponent("HorizontalLayoutGroup", &ReadLinearGroup<HorizontalLayoutGroup>);
                        RegisterComponent("VerticalLayoutGroup", &ReadLinearGroup<VerticalLayoutGroup>);
                        RegisterComponent("GridLayoutGroup", &ReadGridGroup);

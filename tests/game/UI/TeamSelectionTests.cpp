@@ -376,6 +376,15 @@ TEST_P(TeamPageScale, EveryControlOfTheTeamPageStaysOnTheScreenAndTakesTaps)
         EXPECT_GE(element->x, 0.0f) << name;
         EXPECT_LE(element->x + element->width, static_cast<float>(Width)) << name;
     }
+    // Nothing of the page lies on another part of it, nor under the bottom bar.
+    const std::optional<ScriptElement> stats = Find("Stats Panel");
+    const std::optional<ScriptElement> row = Find("Team Row");
+    const std::optional<ScriptElement> preview = Find("Unit Preview");
+    const std::optional<ScriptElement> bar = Find("Bottom Bar");
+    ASSERT_TRUE(stats && row && preview && bar);
+    EXPECT_LE(preview->y + preview->height, stats->y + 0.5f);
+    EXPECT_LE(stats->y + stats->height, row->y + 0.5f);
+    EXPECT_LE(row->y + row->height, bar->y + 0.5f);
 
     const std::string shown = ShownName();
     Tap("Previous Button");
