@@ -15,9 +15,9 @@
 // minSize, raycastTarget; "Button": interactable, targetGraphic, normalColor, pressedColor,
 // disabledColor; "Toggle": interactable, graphic, isOn; "ScrollRect": content, viewport,
 // horizontal, vertical, movementType, elasticity, inertia, decelerationRate; "Carousel": content,
-// viewport, startingPage, snapDuration, flickTime; "ScaleToFit": designSize, maxScale, padding). An image's own type
-// is "imageType" because "type" names the component. Shapes of vectors, colours and enumeration names:
-// ScreenFields.h.
+// viewport, startingPage, snapDuration, flickTime; "ScaleToFit": designSize, maxScale, padding). An image's
+// own type is "imageType" because "type" names the component. Shapes of vectors, colours and enumeration
+// names: ScreenFields.h.
 //
 // Components are built by readers registered per type name. A reader reads its fields from the
 // component's JSON object; a field naming another object holds that object's path from the root of
