@@ -15,6 +15,7 @@
 #include "engine/core/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -134,6 +135,11 @@ void CharactersScreenManager::UpdateData(int target)
         indicator->color = !entry->IsUnlocked()  ? LockedColor
                            : entry->IsSelected() ? InTeamColor
                                                  : AvailableColor;
+    }
+    SetText(indicatorText, !entry->IsUnlocked() ? "LOCKED" : entry->IsSelected() ? "IN TEAM" : "AVAILABLE");
+    if (engine::Graphic* view = characterView.Get())
+    {
+        view->color = entry->IsUnlocked() ? engine::Color::White() : engine::Color::Black();
     }
     const UnitUpgradeSettings* stats = entry->Stats();
     if (!stats)

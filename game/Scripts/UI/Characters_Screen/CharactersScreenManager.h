@@ -27,6 +27,7 @@ namespace engine
 {
 class Button;
 class GameObject;
+class Graphic;
 class Image;
 class RectTransform;
 class Text;
@@ -65,6 +66,10 @@ public:
     engine::ObjectRef<engine::Text> weaponDamage;
     engine::ObjectRef<engine::Text> fireRate;
     engine::ObjectRef<engine::Image> indicatorImage;
+    // Authored, optional: the indicator's word, and the view of the row (a locked character in focus
+    // shows as a silhouette, as on the team page).
+    engine::ObjectRef<engine::Text> indicatorText;
+    engine::ObjectRef<engine::Graphic> characterView;
     std::vector<engine::UiAction> onEnable;
     std::vector<engine::UiAction> onDisable;
     // The 3D row and its camera, awake only while the screen shows (set when the menu is built).

@@ -5,6 +5,7 @@
 #include "Scripts/UI/Characters_Screen/CharactersButton.h"
 #include "Scripts/UI/Characters_Screen/CharactersScreenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScreenFields.h"
@@ -52,6 +53,8 @@ void RegisterScreen()
                                      b.ReferenceComponent(f, "weaponDamage", c.weaponDamage);
                                      b.ReferenceComponent(f, "fireRate", c.fireRate);
                                      b.ReferenceComponent(f, "indicatorImage", c.indicatorImage);
+                                     b.ReferenceComponent(f, "indicatorText", c.indicatorText);
+                                     b.ReferenceComponent(f, "characterView", c.characterView);
                                      engine::UiActions::ReadList(f, "onEnable", b, c.onEnable);
                                      engine::UiActions::ReadList(f, "onDisable", b, c.onDisable);
                                      ReadField(f, "swipePower", c.swipePower);

@@ -27,7 +27,7 @@ void MenuScene::BuildCharactersStage(engine::GameObject& menuScreen)
     engine::GameObject* row = engine::GameObject::Create("Character Row", &stage->transform);
     auto* spawner = row->AddComponent<CharacterSpawner>();
     engine::GameObject* eye = engine::GameObject::Create("Characters Camera", &stage->transform);
-    eye->transform.localPosition = {0.0f, 1.25f, -5.6f};
+    eye->transform.localPosition = {0.0f, 1.16f, -6.4f};
     eye->transform.localRotation = engine::Quaternion::Euler(4.0f, 0.0f, 0.0f);
     eye->AddComponent<engine::Camera>()->fieldOfView = 38.0f;
     auto texture = std::make_shared<engine::RenderTexture>(engine::Screen::Width(), engine::Screen::Height());
