@@ -5,6 +5,7 @@
 #include "Corvel/Systems/PubSubSystem/PubSubManager.h"
 #include "Corvel/Systems/SaveSystem/SaveManager.h"
 #include "Scripts/Events/CameraIsActiveEvent.h"
+#include "Scripts/Events/TeamChangeEvent.h"
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "Scripts/Game/Characters/Units/UnitUpgradeSettings.h"
@@ -13,11 +14,13 @@
 #include "Scripts/UI/Characters_Screen/CharacterPreview.h"
 #include "Scripts/UI/Characters_Screen/CharactersScreenManager.h"
 #include "Scripts/UI/Main_Menu/Team_Selection/SelectionManager.h"
+#include "Scripts/UI/Main_Menu/Team_Selection/UITeamUnitIcon.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "support/MenuFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -105,6 +108,16 @@ std::vector<bool>& Published()
 void RecordCameraIsActive(const game::CameraIsActiveEvent& event)
 {
     Published().push_back(event.IsActive);
+}
+// The largest team any team change showed.
+int& LargestTeam()
+{
+    static int largest = 0;
+    return largest;
+}
+void MeasureTeam()
+{
+    LargestTeam() = std::max(LargestTeam(), UnitManager::teamCount());
 }
 
 class CharactersScreen : public testing_support::MenuFixture
@@ -498,6 +511,34 @@ TEST_F(CharactersScreen, TheRowFollowsATeamChangedElsewhereAndNeverHoldsMoreThan
     EXPECT_EQ(TeamSize(), slots);
     EXPECT_FALSE(Entry(5)->IsSelected()) << "no room for the fifth";
     EXPECT_EQ(Indicator(), "yellow");
+}
+
+TEST_F(CharactersScreen, TheTeamPagesSlotCountIsTheLimitHereToo)
+{
+    OpenWith({{"0_Rifle", true, true}, {"1_Rocketeer", true}, {"2_Sniper", true}});
+    // Heard before the row below, which would take a third member back out at once.
+    LargestTeam() = 0;
+    const engine::Subscription measuring =
+        game::PubSubManager::RegisterListener<game::TeamChangeEvent>(engine::Action<>::Bind<&MeasureTeam>());
+    // A team row of two slots built after the menu's (as a menu authored with two would have).
+    engine::GameObject* narrow = engine::GameObject::Create("Narrow Team Row", nullptr, false);
+    for (int i = 0; i < 2; ++i)
+    {
+        engine::GameObject::Create("Slot", &narrow->transform)->AddComponent<game::UITeamUnitIcon>();
+    }
+    narrow->AddComponent<game::SelectionManager>();
+    narrow->SetActive(true);
+    ASSERT_EQ(game::SelectionManager::SlotCount(), 2);
+
+    FocusOn(1);
+    LiftTo(IconAt(0).x + 60.0f, RowY());
+    EXPECT_EQ(Row(), (std::vector<int>{0, 1}));
+    FocusOn(2);
+    LiftTo(IconAt(1).x + 60.0f, RowY());
+    EXPECT_FALSE(Entry(2)->IsSelected()) << "no room past the slots";
+    EXPECT_LE(LargestTeam(), 2) << "refused before the team grows, not taken back by the team page";
+    EXPECT_EQ(Row(), (std::vector<int>{0, 1}));
+    EXPECT_EQ(TeamSize(), 2);
 }
 
 } // namespace

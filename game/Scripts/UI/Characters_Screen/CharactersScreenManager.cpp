@@ -335,17 +335,30 @@ void CharactersScreenManager::CheckNewSelection(engine::Vector2 pos)
     UpdateData(CameraTarget());
 }
 
+bool CharactersScreenManager::Shows(int index) const
+{
+    return std::any_of(previewIcons.begin(), previewIcons.end(),
+                       [index](const engine::ObjectRef<CharacterPreview>& held)
+                       { return held && held.Get()->Index() == index; });
+}
+
 bool CharactersScreenManager::SelectCharacter(int target, CharacterPreview* icon)
 {
     DestroyPlaceholder();
     UnitSettings* entry = EntryAt(target);
     bool added = false;
+    bool joined = false;
     if (entry && icon && !entry->IsSelected() && entry->IsUnlocked() &&
         UnitManager::teamCount() < SelectionManager::SlotCount())
     {
         changingTeam = true;
         entry->Select();
         changingTeam = false;
+        // Another listener of the change (the team page's row) may have sent it out again.
+        joined = entry->IsSelected();
+    }
+    if (joined && !Shows(target))
+    {
         const auto size = static_cast<int>(previewIcons.size());
         int at = isOnTheLeft ? saveLastPosIndex : saveLastPosIndex + 1;
         if (saveLastPosIndex >= size || at > size)
@@ -356,7 +369,7 @@ bool CharactersScreenManager::SelectCharacter(int target, CharacterPreview* icon
         ArrangeRow(-1);
         added = true;
     }
-    else if (icon)
+    if (!added && icon)
     {
         // Nowhere to go: the icon does not stay floating over the screen.
         DestroyIcon(icon->GetGameObject());

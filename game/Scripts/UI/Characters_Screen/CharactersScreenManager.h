@@ -131,6 +131,7 @@ private:
     void HandleCameraIsActive(const CameraIsActiveEvent& event);
     void HandleTeamChange();
     void RebuildRow();
+    bool Shows(int index) const;
     CharacterPreview* CreateIcon(int index);
     // Lays the row out in previewIcons order, the placeholder before the icon at `placeholderAt`
     // (at the end when past the last; none when negative).
