@@ -388,6 +388,23 @@ TEST_F(CharactersScreen, APressDuringAFlightStopsTheCameraWhereItIs)
     EXPECT_NEAR(CameraX(), 3.0f * static_cast<float>(Camera()->Target()), 1e-4f) << "a release snaps";
 }
 
+TEST_F(CharactersScreen, ClosingDuringAFlightLeavesACameraThatFollowsTheNextSwipe)
+{
+    OpenWith({{"0_Rifle", true, true}, {"5_Bomber", true, true}});
+    const engine::Vector2 icon = IconAt(5);
+    TapAt(icon.x, icon.y);
+    Seconds(0.1f);
+    Tap("Close Button");
+    Frames(2);
+    OpenCharacters();
+    EXPECT_FALSE(Published().back());
+    const float before = CameraX();
+    Press(300.0f, 480.0f);
+    MoveTo(200.0f, 480.0f, 10);
+    EXPECT_GT(CameraX(), before + 0.1f) << "the drag moves the camera";
+    Release();
+}
+
 struct DropCase
 {
     const char* name;

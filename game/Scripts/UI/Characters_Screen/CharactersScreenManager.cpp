@@ -88,6 +88,14 @@ void CharactersScreenManager::OnEnable()
 
 void CharactersScreenManager::OnDisable()
 {
+    // A flight cut off by closing would leave the screen thinking the camera still flies.
+    if (cameraIsActive)
+    {
+        if (CameraController* camera = cameraController.Get())
+        {
+            camera->Stop();
+        }
+    }
     if (engine::GameObject* row = stage.Get())
     {
         row->SetActive(false);
