@@ -140,11 +140,17 @@ void Step()
     }
     double now = engine::Time::RealtimeSinceStartup();
     bool released = Advance(running, now);
+    bool shotRequested = false;
     while (running.next < running.actions.size() && !running.fingerDown &&
            running.heldKey == engine::KeyCode::None)
     {
         const ScriptAction& action = running.actions[running.next];
         if (action.seconds > now)
+        {
+            break;
+        }
+        // The window keeps one request per drawn frame: a second shot waits for the next frame.
+        if (action.kind == ScriptActionKind::Screenshot && shotRequested)
         {
             break;
         }
@@ -190,7 +196,11 @@ void Step()
             running.settings.input->Key(running.heldKey, true);
             break;
         case ScriptActionKind::Screenshot:
-            if (!running.settings.input->Screenshot(action.name))
+            if (running.settings.input->Screenshot(action.name))
+            {
+                shotRequested = true;
+            }
+            else
             {
                 engine::Log::Warning("script",
                                      "line {}: screenshot {}: nothing is drawn without the window; skipped",

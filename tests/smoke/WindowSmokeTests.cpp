@@ -4,6 +4,7 @@
 // Skipped where xvfb-run is missing.
 
 #include "Image.h"
+#include "engine/save/SaveStore.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +23,21 @@ namespace fs = std::filesystem;
 
 namespace
 {
+
+// A player past the tutorials: their keys saved in the data directory's store before the game runs,
+// so a run about something else meets no pointing hand.
+void SaveTutorialsDone(const fs::path& dataDirectory)
+{
+    fs::create_directories(dataDirectory);
+    std::unique_ptr<engine::SaveStore> store =
+        engine::OpenSqliteSaveStore((dataDirectory / "save.db").string());
+    ASSERT_TRUE(store);
+    for (const char* key : {"mpttrl", "frstuntttcmplt", "frstuupgrdscmplt"})
+    {
+        store->Save(key, engine::SaveValue(std::int32_t{1}));
+    }
+    store->Flush();
+}
 
 class WindowSmoke : public testing::Test
 {
@@ -47,6 +63,10 @@ protected:
     // Runs the game in a fresh virtual display and loads its last frame.
     smoke::Image Play(const std::string& arguments)
     {
+        if (!freshInstall)
+        {
+            SaveTutorialsDone(directory / "data");
+        }
         fs::path shot = directory / "shot.png";
         // Mesa's driver leaks a few KB from a module the leak checker cannot name; two of its
         // rasteriser threads are plenty for one small window on a shared machine.
@@ -79,6 +99,8 @@ protected:
     }
 
     fs::path directory;
+    // Whether the run starts as a new player does, tutorials and all.
+    bool freshInstall = false;
 };
 
 // The asphalt: a dark, nearly neutral grey.
@@ -311,6 +333,7 @@ TEST(OffscreenSmoke, TheOffscreenDriverAskedForByNameDrawsTheMenu)
         "LP_NUM_THREADS=2 " +
         std::string(ROADSQUAD_GAME_BINARY) + " --frames 200 --screenshot " + shot.string() + " --data-dir " +
         (directory / "data").string() + " > /dev/null 2>&1";
+    SaveTutorialsDone(directory / "data");
     int status = std::system(command.c_str());
     smoke::Image image;
     std::string problem;
@@ -329,49 +352,87 @@ TEST(OffscreenSmoke, TheOffscreenDriverAskedForByNameDrawsTheMenu)
 namespace
 {
 
-// A player's first round with the mouse from a fresh install: the menu, play, the battle of level 1
-// won, the reward claimed, back in the menu (team selection opens itself for the new soldier), the
-// map lit up, the settings; a screenshot of each of the three pages.
+// A player's first round with the mouse from a fresh install: the tutorial's hand leads from the
+// menu onto the map, its first level and play; in the battle to the drawer and the first upgrade;
+// the battle of level 1 won, the reward claimed, back in the menu (team selection opens itself for the
+// new soldier, and the hand puts him into the team and goes back to the main page), the map lit up
+// (entered again from the carousel the team step left), the settings; a screenshot of the hand on
+// the map and in the battle, and of each of the three pages.
 TEST_F(ScriptedBattle, FromTheMenuThroughAWonBattleBackToTheMapTeamAndSettings)
 {
+    freshInstall = true;
+    const fs::path handOnMap = directory / "hand-map.png";
+    const fs::path handInBattle = directory / "hand-battle.png";
     const fs::path team = directory / "team.png";
     const fs::path map = directory / "map.png";
     const fs::path settings = directory / "settings.png";
     fs::path path = directory / "play.txt";
     std::ofstream(path) << "2.5 dump\n"
-                           "2.5 tap \"Play Button\"\n"
-                           "66 dump\n"
-                           "66 tap \"Claim Button\"\n"
-                           "68 tap \"Tap To Continue Button\"\n"
-                           "69 tap \"Preview Continue Button\"\n"
-                           "73 dump\n"
-                           "73 screenshot "
+                           "2.5 tap \"Press Indicator\"\n"
+                           "3.5 dump\n"
+                           "3.5 screenshot "
+                        << handOnMap.string()
+                        << "\n"
+                           "3.6 tap \"Press Indicator\"\n"
+                           "4.5 tap \"Press Indicator\"\n"
+                           "9 dump\n"
+                           "9 screenshot "
+                        << handInBattle.string()
+                        << "\n"
+                           "9.1 tap \"Press Indicator\"\n"
+                           "10 tap \"Press Indicator\"\n"
+                           "11 dump\n"
+                           "69 dump\n"
+                           "69 tap \"Claim Button\"\n"
+                           "71 tap \"Tap To Continue Button\"\n"
+                           "72 tap \"Preview Continue Button\"\n"
+                           "76 dump\n"
+                           "76 screenshot "
                         << team.string()
                         << "\n"
-                           "73.2 tap \"Main Screen Button\"\n"
-                           "77 dump\n"
-                           "77 screenshot "
+                           "76.2 tap \"Press Indicator\"\n"
+                           "77 tap \"Press Indicator\"\n"
+                           "78 tap \"Press Indicator\"\n"
+                           "80 tap \"Enter Button\"\n"
+                           "82 dump\n"
+                           "82 screenshot "
                         << map.string()
                         << "\n"
-                           "77.2 tap \"Settings Button\"\n"
-                           "78.5 dump\n"
-                           "78.5 screenshot "
-                        << settings.string() << "\n78.7 quit\n";
+                           "82.2 tap \"Settings Button\"\n"
+                           "83.5 dump\n"
+                           "83.5 screenshot "
+                        << settings.string() << "\n83.7 quit\n";
     Play("--step 0.1 --size " + std::to_string(Width) + "x" + std::to_string(Height) + " --script " +
          path.string());
     const std::vector<nlohmann::json> dumps = Dumps();
-    ASSERT_EQ(dumps.size(), 5u) << Output();
+    ASSERT_EQ(dumps.size(), 8u) << Output();
     EXPECT_EQ(dumps[0]["scene"], "Main Menu");
-    EXPECT_TRUE(Shows(dumps[0], "Play Button") && Shows(dumps[0], "Coins Text")) << dumps[0].dump();
-    EXPECT_EQ(dumps[1]["scene"], "Gameplay");
-    EXPECT_TRUE(Shows(dumps[1], "Win Screen")) << dumps[1].dump();
-    EXPECT_EQ(dumps[2]["scene"], "Main Menu");
-    EXPECT_TRUE(Shows(dumps[2], "Team Slot 1"))
-        << "the new soldier opens team selection: " << dumps[2].dump();
-    EXPECT_TRUE(Shows(dumps[3], "Back Button")) << "the map of the location played: " << dumps[3].dump();
-    EXPECT_TRUE(Shows(dumps[4], "Music Toggle")) << dumps[4].dump();
-    EXPECT_NE(Find(dumps[3], "Coins Text").value()["text"], "0") << "the reward reached the menu's counter";
+    EXPECT_TRUE(Shows(dumps[0], "Press Indicator") && Shows(dumps[0], "Enter Button")) << dumps[0].dump();
+    EXPECT_TRUE(Shows(dumps[1], "Back Button") && Shows(dumps[1], "Press Indicator"))
+        << "the hand on the first level's spot: " << dumps[1].dump();
+    EXPECT_EQ(dumps[2]["scene"], "Gameplay");
+    EXPECT_TRUE(Shows(dumps[2], "Press Indicator")) << "the hand on the first unit: " << dumps[2].dump();
+    EXPECT_TRUE(Shows(dumps[3], "Stat Panel") && !Shows(dumps[3], "Press Indicator"))
+        << "the first upgrade bought, the drawer open: " << dumps[3].dump();
+    EXPECT_TRUE(Shows(dumps[4], "Win Screen")) << dumps[4].dump();
+    EXPECT_EQ(dumps[5]["scene"], "Main Menu");
+    EXPECT_TRUE(Shows(dumps[5], "Team Slot 1") && Shows(dumps[5], "Press Indicator"))
+        << "the new soldier opens team selection, the hand on its button: " << dumps[5].dump();
+    EXPECT_TRUE(Shows(dumps[6], "Back Button")) << "the map of the location played: " << dumps[6].dump();
+    EXPECT_FALSE(Shows(dumps[6], "Press Indicator")) << "the team chain is over: " << dumps[6].dump();
+    EXPECT_TRUE(Shows(dumps[7], "Music Toggle")) << dumps[7].dump();
+    EXPECT_NE(Find(dumps[6], "Coins Text").value()["text"], "0") << "the reward reached the menu's counter";
 
+    // The hand is drawn where the dump puts it: its skin tones fill a good part of its box.
+    for (const auto& [shot, dump] : {std::pair{handOnMap, dumps[1]}, std::pair{handInBattle, dumps[2]}})
+    {
+        smoke::Image image;
+        std::string problem;
+        ASSERT_TRUE(smoke::Load(shot.string(), image, problem)) << shot << ": " << problem;
+        const std::optional<nlohmann::json> hand = Find(dump, "Press Indicator");
+        ASSERT_TRUE(hand);
+        EXPECT_GT(smoke::ShareOf(image, RegionOf(*hand, 2), smoke::Near({255, 217, 179}, 60)), 0.1) << shot;
+    }
     for (const fs::path& shot : {team, map, settings})
     {
         smoke::Image image;

@@ -3,9 +3,11 @@
 // headless, every action a finger on the screen (presses, drags and releases fed to Input at the
 // elements' places as the script's view of the interface lists them).
 
+#include "Corvel/Systems/SaveSystem/SaveManager.h"
 #include "Game.h"
 #include "InterfaceTargets.h"
 #include "Scripts/Game/Level_Generation/LevelManager.h"
+#include "Scripts/Helpers/SaveKeys.h"
 #include "Simulation/BattleSimulation.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Scene.h"
@@ -35,11 +37,29 @@ protected:
         GameFixture::SetUp();
         Launch();
     }
+    void TearDown() override
+    {
+        GameFixture::TearDown();
+        seedsTutorials = true;
+    }
+
+    // Tests about something else play as a player past the tutorials (their keys saved before every
+    // launch); a test of the tutorials clears this before SetUp.
+    static inline bool seedsTutorials = true;
 
     // The game from its launch to the menu, laid out and taking taps (also a relaunch on the same
     // saved data after NewWorld).
     static void Launch()
     {
+        if (seedsTutorials)
+        {
+            for (std::string_view key :
+                 {game::SaveKeys::MapTutorialIsComplete, game::SaveKeys::FirstUnitTutorialIsComplete,
+                  game::SaveKeys::FirstUpgradeTutorialIsComplete})
+            {
+                game::SaveManager::Save<int>(key, 1);
+            }
+        }
         engine::Screen::SetSize(Width, Height);
         game::Game::Launch();
         RunUntil("Main Menu", 300);

@@ -60,7 +60,7 @@ void DebugOptions::ResetGame()
 {
     engine::Log::Warning("debug", "deleting all saved data and quitting");
     OfflineManager::SuspendSaves(true);
-    SaveManager::DeleteAll();
+    SaveManager::DeleteAllUntilQuit();
     SaveManager::Flush();
     engine::Application::Quit(0);
 }

@@ -8,6 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
@@ -226,6 +227,42 @@ TEST_P(ScriptRunnerKeys, AKeyIsDownForOneFrameAndQuitEndsTheRunNormally)
 INSTANTIATE_TEST_SUITE_P(Keys, ScriptRunnerKeys,
                          testing::Values(KeyCase{"0 key back\n0 quit", engine::KeyCode::Escape},
                                          KeyCase{"0 key f1\n0 quit", engine::KeyCode::F1}));
+
+TEST_F(ScriptRunnerTest, ScreenshotsDueTogetherAreTakenOfSuccessiveFramesSoNoneIsLost)
+{
+    // A window-like input that takes one request per frame, as the window does.
+    struct Shots : roadsquad::ScriptInput
+    {
+        std::vector<std::pair<std::string, std::uint64_t>>* taken = nullptr;
+        void PointerDown(float, float) override {}
+        void PointerMove(float, float) override {}
+        void PointerUp(float, float) override {}
+        void Key(engine::KeyCode, bool) override {}
+        bool Screenshot(const std::string& path) override
+        {
+            taken->emplace_back(path, engine::Time::FrameCount());
+            return true;
+        }
+    };
+    std::vector<std::pair<std::string, std::uint64_t>> taken;
+    auto input = std::make_shared<Shots>();
+    input->taken = &taken;
+    roadsquad::ScriptReadResult read =
+        roadsquad::ReadScript("0 screenshot a.png\n0 screenshot b.png\n0 quit");
+    ASSERT_TRUE(read.Ok()) << read.error;
+    roadsquad::ScriptRunSettings settings;
+    settings.beginsInputFrames = true;
+    settings.input = input;
+    roadsquad::ScriptRunner::Start(std::move(read.actions), targets, std::move(settings));
+    Frame();
+    Frame();
+    Frame();
+    ASSERT_EQ(taken.size(), 2u);
+    EXPECT_EQ(taken[0].first, "a.png");
+    EXPECT_EQ(taken[1].first, "b.png");
+    EXPECT_EQ(taken[1].second, taken[0].second + 1);
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+}
 
 TEST_F(ScriptRunnerTest, ANamedTapHitsTheCentreOfTheFrontMostMatchAndANameNotShownQuitsWithThree)
 {

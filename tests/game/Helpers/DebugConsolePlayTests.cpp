@@ -4,7 +4,12 @@
 
 #include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
 #include "Corvel/Systems/GameStateSystem/GameStateManager.h"
+#include "Scripts/Game/Level_Generation/LevelSettings.h"
+#include "Scripts/Game/Level_Generation/LocationManager.h"
+#include "Scripts/Game/Level_Generation/LocationSettings.h"
 #include "Scripts/UI/Gameplay/UIUpgradePanelToggler.h"
+#include "Scripts/UI/Main_Menu/Map_Screen/LocationsScreenManager.h"
+#include "Scripts/UI/Main_Menu/Map_Screen/MapReward.h"
 #include "engine/core/Application.h"
 #include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
@@ -198,6 +203,26 @@ TEST_F(DebugConsolePlay, ResetGameDeletesEverySavedValueAndQuitsWithZero)
     EXPECT_EQ(engine::Application::ExitCode(), 0);
     engine::Platform::EndRun(); // the run's end: focus loss, quit, flush
     EXPECT_EQ(storedKeys, 0u);
+}
+
+TEST_F(DebugConsolePlay, ResetGameWithTheMapsCoinsInTheAirLeavesNothingSaved)
+{
+    Launch(true);
+    // A first win of level 1 left unclaimed: the map shows it and pays its coins.
+    game::LevelSettings& first = *game::LocationManager::LocationSettings()[0]->LevelSettings()[0];
+    first.CompleteLevel();
+    GameCurrencyManager::ResetSessionCurrencyAmount();
+    GameCurrencyManager::AddCurrency(37.0f);
+    auto* locations = engine::GameObject::Find("Main Page")->GetComponent<game::LocationsScreenManager>();
+    locations->CheckForNewCompleteLevels();
+    Seconds(1.1f);
+    ASSERT_GT(engine::GameObject::Find("Main Page")->GetComponent<game::MapReward>()->UnpaidAmount(), 0.0f)
+        << "coins still to pay when the reset comes";
+    PressF1();
+    Tap("Reset Game");
+    ASSERT_TRUE(engine::Application::IsQuitRequested());
+    engine::Platform::EndRun();
+    EXPECT_EQ(storedKeys, 0u) << "a reset game starts from nothing, not with the coins of the shower";
 }
 
 } // namespace

@@ -131,7 +131,7 @@ protected:
     void TearDown() override
     {
         cameraEvents.Reset();
-        GameFixture::TearDown();
+        MenuFixture::TearDown();
     }
 
     // A player past the first run whose roster stands as `entries` (the rest locked, out of the team),

@@ -84,7 +84,21 @@ TEST_F(MenuNavigation, TheChoicesCycleAndApplyAtOnce)
     EXPECT_EQ(TextOf("Interface Scale Setting/Value/Value Text"), "115 %");
     EXPECT_FLOAT_EQ(engine::Canvas::InterfaceScale(), 1.15f);
     EXPECT_NEAR(Get("Settings Button").height, before * 1.15f, 1.0f) << "the bar grows with the interface";
+    const ScriptElement settings = Get("Settings Button");
+    EXPECT_NEAR(settings.x + settings.width, static_cast<float>(Width), 1.0f) << "and still spans the screen";
+    EXPECT_NEAR(CentreX(Get("Selector")), CentreX(settings), 0.6f);
     Tap("Interface Scale Setting");
+    Frames(2);
+    // At the largest size every row still fits the screen, and no neighbouring page shows through.
+    for (const char* row : {"Music Toggle", "Sfx Toggle", "Vibration Toggle", "Shake Setting",
+                            "Interface Scale Setting", "Interface Scale Setting/Value/Value Text"})
+    {
+        const ScriptElement element = Get(row);
+        EXPECT_GE(element.x, 0.0f) << row;
+        EXPECT_LE(element.x + element.width, static_cast<float>(Width)) << row;
+    }
+    EXPECT_FALSE(Visible("Unit Name Text"));
+    EXPECT_FALSE(Visible("Location Name Text"));
     Tap("Interface Scale Setting");
     EXPECT_EQ(TextOf("Interface Scale Setting/Value/Value Text"), "100 %");
     EXPECT_EQ(game::SaveManager::Load<int>(game::PlayerPreferences::InterfaceScaleKey, 0), 100);

@@ -9,6 +9,7 @@
 #include "Scripts/Game/Characters/Units/UnitUpgradeSettings.h"
 #include "Scripts/Game/Level_Generation/LevelManager.h"
 #include "Scripts/Helpers/GameInitializer.h"
+#include "Scripts/Helpers/PlayerPreferences.h"
 #include "Scripts/UI/Main_Menu/Team_Selection/SelectionManager.h"
 #include "Scripts/UI/Main_Menu/Team_Selection/TeamChecker.h"
 #include "Scripts/UI/Main_Menu/Team_Selection/UITeamUnitIcon.h"
@@ -347,6 +348,45 @@ TEST_F(TeamSelection, RemovingTheLastMemberHidesThePlayButton)
     OpenMainPage();
     EXPECT_TRUE(Visible("Play Button"));
 }
+
+class TeamPageScale : public TeamSelection, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(TeamPageScale, EveryControlOfTheTeamPageStaysOnTheScreenAndTakesTaps)
+{
+    game::SaveManager::Save<int>(game::PlayerPreferences::InterfaceScaleKey, GetParam());
+    LaunchWith({{"0_Rifle", true, true},
+                {"1_Rocketeer", true, true},
+                {"2_Sniper", true, true},
+                {"3_Uzi", true, true}});
+    OpenTeamPage();
+    ASSERT_EQ(game::PlayerPreferences::InterfaceScalePercent(), GetParam());
+    std::vector<std::string> controls{"Previous Button", "Next Button", "Health/Value Text",
+                                      "Accuracy/Value Text"};
+    for (int slot = 1; slot <= 4; ++slot)
+    {
+        controls.push_back(fmt::format("Team Slot {}/Unit Button", slot));
+        controls.push_back(fmt::format("Team Slot {}/Unit Button/Remove Button", slot));
+    }
+    for (const std::string& name : controls)
+    {
+        const std::optional<ScriptElement> element = Find(name);
+        ASSERT_TRUE(element) << name;
+        EXPECT_GE(element->x, 0.0f) << name;
+        EXPECT_LE(element->x + element->width, static_cast<float>(Width)) << name;
+    }
+
+    const std::string shown = ShownName();
+    Tap("Previous Button");
+    Tap("Next Button");
+    Tap("Next Button");
+    EXPECT_NE(ShownName(), shown) << "paging reaches the roster";
+    Tap("Team Slot 4/Unit Button/Remove Button");
+    EXPECT_EQ(Team(), (std::set<int>{0, 1, 2}));
+}
+
+INSTANTIATE_TEST_SUITE_P(InterfaceScales, TeamPageScale, testing::Values(100, 115, 130));
 
 struct OpeningCase
 {

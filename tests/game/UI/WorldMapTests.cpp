@@ -11,12 +11,14 @@
 #include "Scripts/Game/Level_Generation/LocationSettings.h"
 #include "Scripts/Game/World_Map/LevelSpot.h"
 #include "Scripts/Game/World_Map/Map.h"
+#include "Scripts/Game/World_Map/WorldMapSettings.h"
 #include "Scripts/UI/Gameplay/Reward.h"
 #include "Scripts/UI/Main_Menu/Map_Screen/LocationsScreenManager.h"
 #include "Scripts/UI/Main_Menu/Map_Screen/MapReward.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Carousel.h"
 #include "engine/ui/RectTransform.h"
+#include "support/MemoryAssets.h"
 #include "support/MenuFixture.h"
 
 #include <cmath>
@@ -181,6 +183,25 @@ INSTANTIATE_TEST_SUITE_P(Wins, WorldMapFirstWin, testing::Values(true, false),
                          [](const testing::TestParamInfo<bool>& param)
                          { return param.param ? "Claimed" : "LeftUnclaimed"; });
 
+// The squad goes on shooting behind the win screen: what it earns after the claim was taken belongs
+// to that claimed win, and the map pays none of it again.
+TEST_F(WorldMap, KillsAfterATakenClaimBringNoShower)
+{
+    WinLevelOne(37.0f);
+    Tap("Claim Button");
+    Seconds(1.5f);
+    game::GameCurrencyManager::SetCurrencyMultiplier(1.0f);
+    game::GameCurrencyManager::AddCurrency(5.0f); // a zombie killed after the claim
+    const float beforeMenu = Coins();
+    LeaveBattle();
+    FromTeamPageToMap();
+    ASSERT_TRUE(UntilMapShown());
+    Seconds(3.0f);
+    EXPECT_EQ(MapCoins().SpawnedCoins(), 0);
+    EXPECT_EQ(Coins(), beforeMenu);
+    EXPECT_EQ(Level(0, 0).GetPlayerShownLevelState(), game::LevelState::Completed);
+}
+
 // A battle that leaves nothing for the map: a replay win of a shown level, a loss.
 class WorldMapNothingToShow : public WorldMap, public testing::WithParamInterface<bool>
 {
@@ -340,6 +361,25 @@ TEST_F(WorldMap, EnteringALocationTurnsTheCarouselToItAndBackHidesItsMap)
     EXPECT_FALSE(park->GetGameObject().ActiveInHierarchy());
     EXPECT_EQ(TextOf("Location Name Text"), "2. City");
     EXPECT_TRUE(Visible("Enter Button"));
+}
+
+// A road point out of a float's range would put spots (and their colliders) at no real place.
+class WorldMapRecord : public testing_support::GameFixture
+{
+};
+
+TEST_F(WorldMapRecord, KeepsOnlyTheRoadPointsThatAreRealPlaces)
+{
+    testing_support::MemoryAssets assets;
+    assets.Write("World Maps/Broken", R"({"type": "WorldMapSettings", "road": [[0, 0, -10], [1e39, 0, 0],
+                                          [0, "x", 5], [0, 0, 10]]})");
+    const auto* settings = engine::Assets::Load<game::WorldMapSettings>("World Maps/Broken");
+    ASSERT_TRUE(settings);
+    ASSERT_EQ(settings->road.size(), 2u);
+    for (const engine::Vector3& point : settings->road)
+    {
+        EXPECT_TRUE(std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z));
+    }
 }
 
 } // namespace

@@ -1,13 +1,26 @@
 #include "Corvel/Systems/SaveSystem/SaveManager.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/World.h"
 #include "engine/save/SaveStorage.h"
 
 namespace game
 {
 
+namespace
+{
+struct SaveGate
+{
+    bool closed = false;
+};
+} // namespace
+
 void SaveManager::SaveValue(std::string_view identifier, const engine::SaveValue& value)
 {
+    if (engine::WorldState<SaveGate>::Get().closed)
+    {
+        return;
+    }
     engine::SaveStorage::Current().Save(identifier, value);
 }
 
@@ -35,6 +48,12 @@ void SaveManager::Delete(std::string_view identifier)
 void SaveManager::DeleteAll()
 {
     engine::SaveStorage::Current().DeleteAll();
+}
+
+void SaveManager::DeleteAllUntilQuit()
+{
+    engine::WorldState<SaveGate>::Get().closed = true;
+    DeleteAll();
 }
 
 void SaveManager::Flush()

@@ -54,6 +54,10 @@ public:
     static bool Exists(std::string_view identifier);
     static void Delete(std::string_view identifier);
     static void DeleteAll();
+    // DeleteAll, and every later save of this world is dropped: a game reset before it quits stays
+    // empty whatever its last frames and its quit still pay or record (coins in the air, a map's
+    // shown state).
+    static void DeleteAllUntilQuit();
     // Waits until everything issued so far has reached the store (used before quitting).
     static void Flush();
 

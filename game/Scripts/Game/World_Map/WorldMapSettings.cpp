@@ -6,6 +6,7 @@
 #include "engine/ui/ScreenFields.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace game
 {
@@ -32,13 +33,17 @@ void WorldMapSettings::Read(engine::AssetReader& reader)
         {
             const engine::AssetReader item = points->Item(i);
             std::vector<float> parts;
+            bool real = true;
             for (std::size_t p = 0; p < item.Size(); ++p)
             {
-                parts.push_back(item.Item(p).AsFloat());
+                const engine::AssetReader part = item.Item(p);
+                parts.push_back(part.AsFloat());
+                // Out of a float's range (or no number at all) is no place for a spot.
+                real = real && part.Kind() == engine::AssetKind::Number && std::isfinite(parts.back());
             }
-            if (parts.size() != 3)
+            if (parts.size() != 3 || !real)
             {
-                reader.Error("road", "every point should be [x, y, z]");
+                reader.Error("road", "every point should be [x, y, z], finite numbers");
                 continue;
             }
             road.push_back({parts[0], parts[1], parts[2]});

@@ -109,6 +109,12 @@ void Reward::OnDestroy()
 {
     PayRest();
     claimClick.Reset();
+    // The squad shoots on behind a claimed win; what it earned since belongs to this win, which its
+    // claim paid, so the map does not pay it again.
+    if (claimed)
+    {
+        GameCurrencyManager::ResetSessionCurrencyAmount();
+    }
 }
 
 // An app sent to the background may be killed there without another word.

@@ -4,7 +4,8 @@
 // ten coins that fly to the coin counter, each adding its whole share as it lands.
 //
 // Paid exactly once: the earnings are taken (reset) when the claim is pressed, not when the screen
-// shows, so a win left without claiming is still there for the world map; the coins pay as a gift
+// shows, so a win left without claiming is still there for the world map (and what the squad earns
+// after a claim is not the map's to pay either); the coins pay as a gift
 // (they are no new earnings); a second press pays nothing; leaving with coins in the air (the screen
 // hidden, the scene going, the app quitting or going to the background, or PayAllInFlight before a
 // scene load, which stops every tween) pays the rest at once. With A = floor(rewardAmount), what the label

@@ -244,6 +244,11 @@ void UIUpgradePanelToggler::Update()
         pressPosition = pointer->position;
         for (const engine::UiRaycastHit& hit : engine::EventSystem::RaycastAll(pointerPosition))
         {
+            // A press on a tutorial's overlay is the tutorial's, not a grab of the strip under it.
+            if (hit.tag == TagIds::Tutorial)
+            {
+                break;
+            }
             if (hit.layer == LayerIds::UIScrollTogglerIndex)
             {
                 offset = CanvasY(pointerPosition.y) - PanelY();

@@ -4,6 +4,7 @@
 #include "Scripts/UI/Main_Menu/SelectionButton.h"
 #include "Scripts/UI/Main_Menu/SettingsScreen.h"
 #include "Scripts/UI/Main_Menu/Toggler.h"
+#include "Scripts/UI/ScreenReaders.h"
 #include "engine/assets/Curve.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -24,27 +25,22 @@ using engine::GameObject;
 using engine::ReadField;
 using engine::ScreenBuild;
 
-template <class T, class Read> void Add(const char* typeName, Read read)
-{
-    engine::ScreenTemplates::RegisterComponent(
-        typeName, [read](GameObject& object, const AssetReader& fields, ScreenBuild& build)
-        { read(*object.AddComponent<T>(), fields, build); });
-}
 } // namespace
 
 void MenuReaders::Register()
 {
-    Add<SelectionButton>("SelectionButton",
-                         [](SelectionButton& c, const AssetReader& f, ScreenBuild& b)
-                         {
-                             ReadField(f, "index", c.index);
-                             b.ReferenceComponent(f, "icon", c.icon);
-                             b.ReferenceComponent(f, "screen", c.screen);
-                             b.ReferenceComponent(f, "button", c.button);
-                             engine::UiActions::ReadList(f, "onScreenSelected", b, c.onScreenSelected);
-                             engine::UiActions::ReadList(f, "onScreenDeselected", b, c.onScreenDeselected);
-                         });
-    Add<MenuSelectionPanel>(
+    AddReader<SelectionButton>("SelectionButton",
+                               [](SelectionButton& c, const AssetReader& f, ScreenBuild& b)
+                               {
+                                   ReadField(f, "index", c.index);
+                                   b.ReferenceComponent(f, "icon", c.icon);
+                                   b.ReferenceComponent(f, "screen", c.screen);
+                                   b.ReferenceComponent(f, "button", c.button);
+                                   engine::UiActions::ReadList(f, "onScreenSelected", b, c.onScreenSelected);
+                                   engine::UiActions::ReadList(f, "onScreenDeselected", b,
+                                                               c.onScreenDeselected);
+                               });
+    AddReader<MenuSelectionPanel>(
         "MenuSelectionPanel",
         [](MenuSelectionPanel& c, const AssetReader& f, ScreenBuild& b)
         {
@@ -80,24 +76,24 @@ void MenuReaders::Register()
             b.ReferenceComponent(f, "menuCanvas", c.menuCanvas);
             b.ReferenceComponent(f, "selectorCanvas", c.selectorCanvas);
         });
-    Add<Toggler>("Toggler",
-                 [](Toggler& c, const AssetReader& f, ScreenBuild& b)
-                 {
-                     b.ReferenceObject(f, "on", c.on);
-                     b.ReferenceObject(f, "off", c.off);
-                     ReadField(f, "isOn", c.isOn);
-                 });
-    Add<SettingsScreen>("SettingsScreen",
-                        [](SettingsScreen& c, const AssetReader& f, ScreenBuild& b)
-                        {
-                            b.ReferenceComponent(f, "musicToggle", c.musicToggle);
-                            b.ReferenceComponent(f, "sfxToggle", c.sfxToggle);
-                            b.ReferenceComponent(f, "vibrationToggle", c.vibrationToggle);
-                            b.ReferenceComponent(f, "shakeButton", c.shakeButton);
-                            b.ReferenceComponent(f, "shakeText", c.shakeText);
-                            b.ReferenceComponent(f, "interfaceScaleButton", c.interfaceScaleButton);
-                            b.ReferenceComponent(f, "interfaceScaleText", c.interfaceScaleText);
-                        });
+    AddReader<Toggler>("Toggler",
+                       [](Toggler& c, const AssetReader& f, ScreenBuild& b)
+                       {
+                           b.ReferenceObject(f, "on", c.on);
+                           b.ReferenceObject(f, "off", c.off);
+                           ReadField(f, "isOn", c.isOn);
+                       });
+    AddReader<SettingsScreen>("SettingsScreen",
+                              [](SettingsScreen& c, const AssetReader& f, ScreenBuild& b)
+                              {
+                                  b.ReferenceComponent(f, "musicToggle", c.musicToggle);
+                                  b.ReferenceComponent(f, "sfxToggle", c.sfxToggle);
+                                  b.ReferenceComponent(f, "vibrationToggle", c.vibrationToggle);
+                                  b.ReferenceComponent(f, "shakeButton", c.shakeButton);
+                                  b.ReferenceComponent(f, "shakeText", c.shakeText);
+                                  b.ReferenceComponent(f, "interfaceScaleButton", c.interfaceScaleButton);
+                                  b.ReferenceComponent(f, "interfaceScaleText", c.interfaceScaleText);
+                              });
 }
 
 } // namespace game

@@ -87,6 +87,7 @@ void MenuSelectionPanel::HandleButtonSelected(SelectionButton* chosen)
 void MenuSelectionPanel::LayOut(SelectionButton& chosen, bool animate)
 {
     selected = &chosen;
+    barButtonWidth = ButtonWidth();
     const float duration = animate ? transitionTime : 0.0f;
     for (const auto& reference : selectionButtons)
     {
@@ -157,6 +158,39 @@ void MenuSelectionPanel::LayOut(SelectionButton& chosen, bool animate)
         {
             MoveSelector(*rect);
         }
+    }
+}
+
+void MenuSelectionPanel::FitBar(SelectionButton& chosen)
+{
+    barButtonWidth = ButtonWidth();
+    for (const auto& reference : selectionButtons)
+    {
+        SelectionButton* button = reference.Get();
+        engine::RectTransform* rect = button ? button->Button() : nullptr;
+        if (!rect)
+        {
+            continue;
+        }
+        engine::Tween::Kill(rect);
+        rect->sizeDelta.x = button == &chosen ? SelectedWidth() : UnselectedWidth();
+    }
+    engine::RectTransform* highlight = selector.Get();
+    if (!highlight)
+    {
+        return;
+    }
+    highlight->sizeDelta.x = SelectedWidth();
+    // The buttons move with their widths: the selector follows once the bar is laid out again (a
+    // glide under way ends on the button by itself).
+    if (engine::Canvas* canvas = selectorCanvas.Get())
+    {
+        canvas->UpdateLayout();
+    }
+    engine::RectTransform* rect = chosen.Button();
+    if (rect && !moving)
+    {
+        highlight->anchoredPosition.x = rect->anchoredPosition.x;
     }
 }
 
@@ -240,7 +274,11 @@ void MenuSelectionPanel::Update()
     }
     else if (laidOut && selected)
     {
-        // A resized window: pages and the strip follow at once.
+        // A resized window or another interface scale: pages, the strip and the bar follow at once.
+        if (std::abs(ButtonWidth() - barButtonWidth) > 0.01f)
+        {
+            FitBar(*selected.Get());
+        }
         const float width = PageWidth();
         engine::RectTransform* strip = screenPanel.Get();
         if (strip && !stripTween.IsActive())

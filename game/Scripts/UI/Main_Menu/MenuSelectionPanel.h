@@ -69,11 +69,16 @@ private:
     void FinishCanvases();
     void MoveSelector(engine::RectTransform& button);
     void LayOut(SelectionButton& chosen, bool animate);
+    // Resizes the bar's buttons and the selector for a new button width (a resized window, another
+    // interface scale), keeping the selected page and running no page actions.
+    void FitBar(SelectionButton& chosen);
     float PageWidth() const;
     float ButtonWidth() const;
 
     std::vector<engine::Subscription> buttonSelections;
     engine::ObjectRef<SelectionButton> selected;
+    // The button width (bar units) the bar was last sized for.
+    float barButtonWidth = 0.0f;
     // Whether a button was pressed before the opening layout ran (the team screen's automatic
     // opening); that page is kept.
     bool pressedEarly = false;

@@ -5,6 +5,7 @@
 #include "Scripts/UI/Main_Menu/Map_Screen/LocationsScreenManager.h"
 #include "Scripts/UI/Main_Menu/Map_Screen/MapReward.h"
 #include "Scripts/UI/Main_Menu/Map_Screen/UILevelPicker.h"
+#include "Scripts/UI/ScreenReaders.h"
 #include "engine/ui/Carousel.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScreenFields.h"
@@ -24,13 +25,6 @@ using engine::GameObject;
 using engine::ReadField;
 using engine::ScreenBuild;
 
-template <class T, class Read> void Add(const char* typeName, Read read)
-{
-    engine::ScreenTemplates::RegisterComponent(
-        typeName, [read](GameObject& object, const AssetReader& fields, ScreenBuild& build)
-        { read(*object.AddComponent<T>(), fields, build); });
-}
-
 } // namespace
 
 void MapScreenReaders::Register()
@@ -41,7 +35,7 @@ void MapScreenReaders::Register()
                    {
                        engine::Assets::RegisterType<WorldMapSettings>();
                        engine::Assets::RegisterType<LevelSpotSettings>();
-                       Add<LocationsScreenManager>(
+                       AddReader<LocationsScreenManager>(
                            "LocationsScreenManager",
                            [](LocationsScreenManager& c, const AssetReader& f, ScreenBuild& b)
                            {
@@ -56,29 +50,29 @@ void MapScreenReaders::Register()
                                b.ReferenceObject(f, "locationScreen", c.locationScreen);
                                b.ReferenceComponent(f, "mapReward", c.mapReward);
                            });
-                       Add<LocationPreview>("LocationPreview",
-                                            [](LocationPreview& c, const AssetReader& f, ScreenBuild& b)
+                       AddReader<LocationPreview>("LocationPreview",
+                                                  [](LocationPreview& c, const AssetReader& f, ScreenBuild& b)
+                                                  {
+                                                      b.ReferenceComponent(f, "locationIcon", c.locationIcon);
+                                                      b.ReferenceObject(f, "isLock", c.isLock);
+                                                  });
+                       AddReader<MapReward>("MapReward",
+                                            [](MapReward& c, const AssetReader& f, ScreenBuild& b)
                                             {
-                                                b.ReferenceComponent(f, "locationIcon", c.locationIcon);
-                                                b.ReferenceObject(f, "isLock", c.isLock);
+                                                f.Read("coinCount", c.coinCount, false);
+                                                f.Read("radius", c.radius, false);
+                                                ReadField(f, "offset", c.offset);
+                                                b.ReferenceObject(f, "coinsDestination", c.coinsDestination);
+                                                SFX::Read(f, "coinSpawnSfx", c.coinSpawnSfx, false);
+                                                SFX::Read(f, "coinCountSfx", c.coinCountSfx, false);
+                                                ReadField(f, "coinPrefab", c.coinPrefab);
+                                                ReadField(f, "coinCountFXPrefab", c.coinCountFXPrefab);
+                                                b.ReferenceObject(f, "coinsHolder", c.coinsHolder);
+                                                b.ReferenceObject(f, "fxHolder", c.fxHolder);
                                             });
-                       Add<MapReward>("MapReward",
-                                      [](MapReward& c, const AssetReader& f, ScreenBuild& b)
-                                      {
-                                          f.Read("coinCount", c.coinCount, false);
-                                          f.Read("radius", c.radius, false);
-                                          ReadField(f, "offset", c.offset);
-                                          b.ReferenceObject(f, "coinsDestination", c.coinsDestination);
-                                          SFX::Read(f, "coinSpawnSfx", c.coinSpawnSfx, false);
-                                          SFX::Read(f, "coinCountSfx", c.coinCountSfx, false);
-                                          ReadField(f, "coinPrefab", c.coinPrefab);
-                                          ReadField(f, "coinCountFXPrefab", c.coinCountFXPrefab);
-                                          b.ReferenceObject(f, "coinsHolder", c.coinsHolder);
-                                          b.ReferenceObject(f, "fxHolder", c.fxHolder);
-                                      });
-                       Add<UILevelPicker>("UILevelPicker",
-                                          [](UILevelPicker& c, const AssetReader& f, ScreenBuild& b)
-                                          { b.ReferenceComponent(f, "locations", c.locations); });
+                       AddReader<UILevelPicker>("UILevelPicker",
+                                                [](UILevelPicker& c, const AssetReader& f, ScreenBuild& b)
+                                                { b.ReferenceComponent(f, "locations", c.locations); });
                    });
 }
 

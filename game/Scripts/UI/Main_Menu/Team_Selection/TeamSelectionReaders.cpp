@@ -11,6 +11,7 @@
 #include "Scripts/UI/Main_Menu/Team_Selection/UnitPreview.h"
 #include "Scripts/UI/Main_Menu/Team_Selection/UnitRotation.h"
 #include "Scripts/UI/Main_Menu/Team_Selection/UnitStatsPanel.h"
+#include "Scripts/UI/ScreenReaders.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -33,83 +34,78 @@ using engine::GameObject;
 using engine::ReadField;
 using engine::ScreenBuild;
 
-template <class T, class Read> void Add(const char* typeName, Read read)
-{
-    engine::ScreenTemplates::RegisterComponent(
-        typeName, [read](GameObject& object, const AssetReader& fields, ScreenBuild& build)
-        { read(*object.AddComponent<T>(), fields, build); });
-}
-
 void RegisterViewer()
 {
-    Add<TeamSelectionManager>("TeamSelectionManager",
-                              [](TeamSelectionManager& c, const AssetReader& f, ScreenBuild& b)
+    AddReader<TeamSelectionManager>("TeamSelectionManager",
+                                    [](TeamSelectionManager& c, const AssetReader& f, ScreenBuild& b)
+                                    {
+                                        ReadField(f, "automaticTeamScreenOpening",
+                                                  c.automaticTeamScreenOpening);
+                                        b.ReferenceComponent(f, "unitPreview", c.unitPreview);
+                                        b.ReferenceComponent(f, "unitsStats", c.unitsStats);
+                                        b.ReferenceComponent(f, "teamSelectionButton", c.teamSelectionButton);
+                                        b.ReferenceComponent(f, "previousButton", c.previousButton);
+                                        b.ReferenceComponent(f, "nextButton", c.nextButton);
+                                        b.ReferenceObject(f, "newUnitsMark", c.newUnitsMark);
+                                        b.ReferenceObjects(f, "addUnitIcons", c.addUnitIcons);
+                                    });
+    AddReader<UIUnitsStats>("UIUnitsStats",
+                            [](UIUnitsStats& c, const AssetReader& f, ScreenBuild& b)
+                            {
+                                ReadField(f, "unitStatsPanelPrefab", c.unitStatsPanelPrefab);
+                                b.ReferenceComponent(f, "unitStatsHolder", c.unitStatsHolder);
+                                b.ReferenceComponent(f, "unitNameText", c.unitNameText);
+                                b.ReferenceObject(f, "selectedCheckMark", c.selectedCheckMark);
+                                f.Read("statsIcons", c.statsIcons, false);
+                            });
+    AddReader<UnitStatsPanel>("UnitStatsPanel",
+                              [](UnitStatsPanel& c, const AssetReader& f, ScreenBuild& b)
                               {
-                                  ReadField(f, "automaticTeamScreenOpening", c.automaticTeamScreenOpening);
-                                  b.ReferenceComponent(f, "unitPreview", c.unitPreview);
-                                  b.ReferenceComponent(f, "unitsStats", c.unitsStats);
-                                  b.ReferenceComponent(f, "teamSelectionButton", c.teamSelectionButton);
-                                  b.ReferenceComponent(f, "previousButton", c.previousButton);
-                                  b.ReferenceComponent(f, "nextButton", c.nextButton);
-                                  b.ReferenceObject(f, "newUnitsMark", c.newUnitsMark);
-                                  b.ReferenceObjects(f, "addUnitIcons", c.addUnitIcons);
+                                  b.ReferenceComponent(f, "iconImage", c.iconImage);
+                                  b.ReferenceComponent(f, "titleText", c.titleText);
+                                  b.ReferenceComponent(f, "valueText", c.valueText);
                               });
-    Add<UIUnitsStats>("UIUnitsStats",
-                      [](UIUnitsStats& c, const AssetReader& f, ScreenBuild& b)
-                      {
-                          ReadField(f, "unitStatsPanelPrefab", c.unitStatsPanelPrefab);
-                          b.ReferenceComponent(f, "unitStatsHolder", c.unitStatsHolder);
-                          b.ReferenceComponent(f, "unitNameText", c.unitNameText);
-                          b.ReferenceObject(f, "selectedCheckMark", c.selectedCheckMark);
-                          f.Read("statsIcons", c.statsIcons, false);
-                      });
-    Add<UnitStatsPanel>("UnitStatsPanel",
-                        [](UnitStatsPanel& c, const AssetReader& f, ScreenBuild& b)
-                        {
-                            b.ReferenceComponent(f, "iconImage", c.iconImage);
-                            b.ReferenceComponent(f, "titleText", c.titleText);
-                            b.ReferenceComponent(f, "valueText", c.valueText);
-                        });
-    Add<UnitPreview>("UnitPreview",
-                     [](UnitPreview& c, const AssetReader& f, ScreenBuild& b)
-                     {
-                         b.ReferenceComponent(f, "previewImage", c.previewImage);
-                         b.ReferenceObject(f, "spawnPoint", c.spawnPoint);
-                     });
-    Add<UnitRotation>("UnitRotation",
-                      [](UnitRotation& c, const AssetReader& f, ScreenBuild& b)
-                      {
-                          ReadField(f, "rotationSpeed", c.rotationSpeed);
-                          b.ReferenceObject(f, "unitPreviewHolder", c.unitPreviewHolder);
-                      });
+    AddReader<UnitPreview>("UnitPreview",
+                           [](UnitPreview& c, const AssetReader& f, ScreenBuild& b)
+                           {
+                               b.ReferenceComponent(f, "previewImage", c.previewImage);
+                               b.ReferenceObject(f, "spawnPoint", c.spawnPoint);
+                           });
+    AddReader<UnitRotation>("UnitRotation",
+                            [](UnitRotation& c, const AssetReader& f, ScreenBuild& b)
+                            {
+                                ReadField(f, "rotationSpeed", c.rotationSpeed);
+                                b.ReferenceObject(f, "unitPreviewHolder", c.unitPreviewHolder);
+                            });
 }
 
 void RegisterSlots()
 {
-    Add<SelectionManager>("SelectionManager", [](SelectionManager& c, const AssetReader& f, ScreenBuild& b)
-                          { b.ReferenceComponent(f, "teamSelectionManager", c.teamSelectionManager); });
-    Add<UITeamUnitIcon>("UITeamUnitIcon",
-                        [](UITeamUnitIcon& c, const AssetReader& f, ScreenBuild& b)
-                        {
-                            b.ReferenceComponent(f, "iconImage", c.iconImage);
-                            b.ReferenceObject(f, "addButton", c.addButton);
-                            b.ReferenceObject(f, "unitButton", c.unitButton);
-                            b.ReferenceObject(f, "removeButton", c.removeButton);
-                        });
+    AddReader<SelectionManager>("SelectionManager",
+                                [](SelectionManager& c, const AssetReader& f, ScreenBuild& b)
+                                { b.ReferenceComponent(f, "teamSelectionManager", c.teamSelectionManager); });
+    AddReader<UITeamUnitIcon>("UITeamUnitIcon",
+                              [](UITeamUnitIcon& c, const AssetReader& f, ScreenBuild& b)
+                              {
+                                  b.ReferenceComponent(f, "iconImage", c.iconImage);
+                                  b.ReferenceObject(f, "addButton", c.addButton);
+                                  b.ReferenceObject(f, "unitButton", c.unitButton);
+                                  b.ReferenceObject(f, "removeButton", c.removeButton);
+                              });
 }
 
 void RegisterPlayGuard()
 {
-    Add<TeamChecker>("TeamChecker", [](TeamChecker& c, const AssetReader& f, ScreenBuild& b)
-                     { b.ReferenceObject(f, "playButton", c.playButton); });
-    Add<NoTeamHandler>("NoTeamHandler", [](NoTeamHandler& c, const AssetReader& f, ScreenBuild& b)
-                       { b.ReferenceComponent(f, "teamScreenButton", c.teamScreenButton); });
-    Add<NoTeamText>("NoTeamText",
-                    [](NoTeamText& c, const AssetReader& f, ScreenBuild& b)
-                    {
-                        b.ReferenceComponent(f, "text", c.text);
-                        ReadField(f, "yScreenPercentOffset", c.yScreenPercentOffset);
-                    });
+    AddReader<TeamChecker>("TeamChecker", [](TeamChecker& c, const AssetReader& f, ScreenBuild& b)
+                           { b.ReferenceObject(f, "playButton", c.playButton); });
+    AddReader<NoTeamHandler>("NoTeamHandler", [](NoTeamHandler& c, const AssetReader& f, ScreenBuild& b)
+                             { b.ReferenceComponent(f, "teamScreenButton", c.teamScreenButton); });
+    AddReader<NoTeamText>("NoTeamText",
+                          [](NoTeamText& c, const AssetReader& f, ScreenBuild& b)
+                          {
+                              b.ReferenceComponent(f, "text", c.text);
+                              ReadField(f, "yScreenPercentOffset", c.yScreenPercentOffset);
+                          });
 }
 
 void RegisterActions()
