@@ -10,6 +10,7 @@
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "Scripts/Game/Characters/Units/UnitUpgradeSettings.h"
 #include "Scripts/Helpers/GameInitializer.h"
+#include "Scripts/Helpers/PlayerPreferences.h"
 #include "Scripts/UI/Characters_Screen/CameraController.h"
 #include "Scripts/UI/Characters_Screen/CharacterPreview.h"
 #include "Scripts/UI/Characters_Screen/CharactersScreenManager.h"
@@ -296,6 +297,42 @@ TEST_F(CharactersScreen, OpensFromTheTeamPageShowingTheFocusAndClosesBackWithIts
     EXPECT_TRUE(Visible("Characters Button")) << "back on the team page";
     EXPECT_FALSE(stage->ActiveInHierarchy()) << "the row sleeps while the screen is closed";
 }
+
+class CharactersScreenScale : public CharactersScreen, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(CharactersScreenScale, AFullTeamRowTheTextsAndTheCloseButtonStayOnTheScreen)
+{
+    game::SaveManager::Save<int>(game::PlayerPreferences::InterfaceScaleKey, GetParam());
+    OpenWith({{"0_Rifle", true, true},
+              {"1_Rocketeer", true, true},
+              {"2_Sniper", true, true},
+              {"3_Uzi", true, true}});
+    ASSERT_EQ(Row().size(), 4u);
+    for (const std::string& name :
+         {std::string("Close Button"), std::string("Top Panel/Team Row"), std::string("Info Panel/Name Text"),
+          std::string("Info Panel/Indicator"), std::string("Info Panel/Fire Rate Text")})
+    {
+        const std::optional<ScriptElement> element = Find(name);
+        ASSERT_TRUE(element) << name;
+        EXPECT_GE(element->x, 0.0f) << name;
+        EXPECT_LE(element->x + element->width, static_cast<float>(Width) + 0.5f) << name;
+        EXPECT_GE(element->y, 0.0f) << name;
+        EXPECT_LE(element->y + element->height, static_cast<float>(Height) + 0.5f) << name;
+    }
+    for (const int index : {0, 3})
+    {
+        const engine::Vector2 icon = IconAt(index);
+        EXPECT_GT(icon.x, 0.0f) << index;
+        EXPECT_LT(icon.x, static_cast<float>(Width)) << index;
+    }
+    Tap("Close Button");
+    Frames(2);
+    EXPECT_FALSE(Visible("Info Panel/Name Text"));
+}
+
+INSTANTIATE_TEST_SUITE_P(InterfaceScales, CharactersScreenScale, testing::Values(100, 115, 130));
 
 TEST_F(CharactersScreen, StatNumbersAreWrittenInGeneralDecimalForm)
 {
