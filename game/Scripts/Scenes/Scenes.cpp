@@ -149,6 +149,7 @@ void Scenes::BuildMainMenu()
     if (engine::GameObject* screen = engine::ScreenTemplates::Build(MenuScreenPath))
     {
         MenuScene::BuildTeamSelectionStage(*screen);
+        MenuScene::BuildCharactersStage(*screen);
         MenuScene::BuildWorldMaps(*screen, *cameraObject);
     }
 

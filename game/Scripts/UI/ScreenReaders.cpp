@@ -3,6 +3,7 @@
 #include "Generated/LayerIds.h"
 #include "Scripts/Game/Abilities/Ability.h"
 #include "Scripts/Game/Characters/Units/Unit.h"
+#include "Scripts/UI/Characters_Screen/CharactersScreenReaders.h"
 #include "Scripts/UI/Gameplay/CurrencyDisplay.h"
 #include "Scripts/UI/Gameplay/ExitToMenuButton.h"
 #include "Scripts/UI/Gameplay/LevelProgress.h"
@@ -272,6 +273,7 @@ void ScreenReaders::Register()
                        MenuReaders::Register();
                        TeamSelectionReaders::Register();
                        MapScreenReaders::Register();
+                       CharactersScreenReaders::Register();
                        TutorialReaders::Register();
                    });
 }
