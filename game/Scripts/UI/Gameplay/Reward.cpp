@@ -204,7 +204,7 @@ void Reward::SpawnCoins()
                            }
                        });
     }
-    SpawnEffect(coinSpawnFXPrefab, origin);
+    UIScreenPoint::Spawn(coinSpawnFXPrefab, origin, fxHolder.Get());
     ShowWhenAllPaid();
 }
 
@@ -214,7 +214,7 @@ void Reward::HandleCoinArrived(int index, engine::ObjectRef<engine::GameObject> 
     engine::GameObject* coinObject = coin.Get();
     if (coinObject)
     {
-        SpawnEffect(coinCountFXPrefab, UIScreenPoint::Get(*coinObject));
+        UIScreenPoint::Spawn(coinCountFXPrefab, UIScreenPoint::Get(*coinObject), fxHolder.Get());
         engine::World::Destroy(coinObject);
     }
     if (share > 0.0f)
@@ -271,20 +271,6 @@ void Reward::ShowWhenAllPaid()
     if (claimed && paidCoins == CoinCount)
     {
         SetActive(tapToContinueButton, true);
-    }
-}
-
-void Reward::SpawnEffect(const std::string& resourcePath, engine::Vector2 pixels) const
-{
-    if (resourcePath.empty())
-    {
-        return;
-    }
-    engine::Transform* holder = fxHolder ? &fxHolder->transform : nullptr;
-    if (engine::GameObject* effect = engine::Templates::Instantiate(resourcePath, {pixels.x, pixels.y, 0.0f},
-                                                                    engine::Quaternion::Identity(), holder))
-    {
-        UIScreenPoint::Set(*effect, pixels);
     }
 }
 

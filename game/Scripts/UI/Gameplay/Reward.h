@@ -91,7 +91,6 @@ private:
     // Marks a share paid and returns it; 0 when it was paid already.
     float TakeShare(int index);
     void ShowWhenAllPaid();
-    void SpawnEffect(const std::string& resourcePath, engine::Vector2 pixels) const;
 
     engine::Subscription claimClick;
     std::array<bool, CoinCount> paid{};

@@ -1,5 +1,6 @@
 #include "Scripts/UI/Widgets/UIScreenPoint.h"
 
+#include "engine/assets/Templates.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/RectTransform.h"
 
@@ -41,6 +42,23 @@ void UIScreenPoint::Set(engine::GameObject& object, engine::Vector2 pixels)
         std::fabs(slope.x) > Flat ? start.x + (pixels.x - at.x) / slope.x : start.x,
         std::fabs(slope.y) > Flat ? start.y + (pixels.y - at.y) / slope.y : start.y,
     };
+}
+
+engine::GameObject* UIScreenPoint::Spawn(const std::string& resourcePath, engine::Vector2 pixels,
+                                         engine::GameObject* holder)
+{
+    if (resourcePath.empty())
+    {
+        return nullptr;
+    }
+    engine::Transform* parent = holder ? &holder->transform : nullptr;
+    engine::GameObject* spawned = engine::Templates::Instantiate(resourcePath, {pixels.x, pixels.y, 0.0f},
+                                                                 engine::Quaternion::Identity(), parent);
+    if (spawned)
+    {
+        Set(*spawned, pixels);
+    }
+    return spawned;
 }
 
 } // namespace game

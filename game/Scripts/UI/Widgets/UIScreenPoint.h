@@ -8,6 +8,8 @@
 
 #include "engine/core/Math.h"
 
+#include <string>
+
 namespace engine
 {
 class GameObject;
@@ -24,6 +26,10 @@ public:
     // Moves the object's anchoredPosition so that its pivot lands on `pixels`. An axis on which the
     // parents are scaled to nothing cannot be placed and keeps its position.
     static void Set(engine::GameObject& object, engine::Vector2 pixels);
+    // A copy of the template at `resourcePath` under `holder` (the scene's root when none), its pivot
+    // on `pixels`; none for an empty path or a template that cannot be made.
+    static engine::GameObject* Spawn(const std::string& resourcePath, engine::Vector2 pixels,
+                                     engine::GameObject* holder);
 };
 
 } // namespace game

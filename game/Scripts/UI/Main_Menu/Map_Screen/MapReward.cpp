@@ -125,7 +125,7 @@ void MapReward::HandleCoinArrived(std::size_t index, int coinIndex,
     const float share = TakeShare(shower, coinIndex);
     if (engine::GameObject* coinObject = coin.Get())
     {
-        SpawnEffect(coinCountFXPrefab, UIScreenPoint::Get(*coinObject));
+        UIScreenPoint::Spawn(coinCountFXPrefab, UIScreenPoint::Get(*coinObject), fxHolder.Get());
         engine::World::Destroy(coinObject);
         coinCountSfx.Play();
     }
@@ -243,20 +243,6 @@ void MapReward::OnApplicationPause(bool paused)
 void MapReward::OnApplicationQuit()
 {
     PayRest();
-}
-
-void MapReward::SpawnEffect(const std::string& resourcePath, engine::Vector2 pixels) const
-{
-    if (resourcePath.empty())
-    {
-        return;
-    }
-    engine::Transform* holder = fxHolder ? &fxHolder->transform : nullptr;
-    if (engine::GameObject* effect = engine::Templates::Instantiate(resourcePath, {pixels.x, pixels.y, 0.0f},
-                                                                    engine::Quaternion::Identity(), holder))
-    {
-        UIScreenPoint::Set(*effect, pixels);
-    }
 }
 
 } // namespace game

@@ -87,7 +87,6 @@ private:
     float TakeShare(Shower& shower, int index);
     // Lets the spot save its shown state once the whole amount is paid.
     void SettleWhenPaid(Shower& shower);
-    void SpawnEffect(const std::string& resourcePath, engine::Vector2 pixels) const;
 
     std::vector<Shower> showers;
     int spawnedCoins = 0;
