@@ -488,6 +488,26 @@ TEST_F(CharactersScreen, AnIconLiftedButDroppedBelowTheRowAddsNothing)
     EXPECT_EQ(Indicator(), "yellow");
 }
 
+TEST_F(CharactersScreen, ASwipeUpAfterDraggingToAnotherCharacterLiftsTheOneInFocus)
+{
+    OpenWith({{"0_Rifle", true, true}, {"1_Rocketeer", true}});
+    FocusOn(0);
+    // One drag: along the row to the next character, then up from it.
+    Press(500.0f, 620.0f);
+    MoveTo(488.0f, 620.0f, 1);
+    MoveTo(60.0f, 620.0f, 12);
+    ASSERT_EQ(Indicator(), "yellow") << "the available character is in focus";
+    MoveTo(60.0f, 300.0f, 12);
+    MoveTo(270.0f, RowY(), 12);
+    Frames(2);
+    Release();
+    Frames(2);
+    EXPECT_TRUE(Entry(1)->IsSelected());
+    EXPECT_EQ(TeamSize(), 2);
+    EXPECT_EQ(Row().size(), 2u);
+    EXPECT_EQ(Indicator(), "green");
+}
+
 TEST_F(CharactersScreen, SwipesUpOnALockedCharacterOrATeamMemberLiftNothing)
 {
     OpenWith({{"0_Rifle", true, true}});

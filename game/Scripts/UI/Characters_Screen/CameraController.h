@@ -45,6 +45,8 @@ public:
     float timeSwipe = 0.5f;
 
     int Target() const { return target; }
+    // The character nearest the camera now; differs from Target while a drag moves the camera.
+    int FocusNow() const;
     // A flight to a target runs.
     bool IsUpdating() const { return isUpdate; }
 
@@ -66,7 +68,6 @@ protected:
 
 private:
     engine::Routine Updater();
-    int FocusNow() const;
     void SlideTo(int index, bool flight);
     static void Publish(bool active);
 

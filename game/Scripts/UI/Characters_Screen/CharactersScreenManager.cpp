@@ -513,7 +513,8 @@ void CharactersScreenManager::OnDrag(const engine::PointerEventData& event)
     if (!swipeIconIsActive && mousePos2.y > minYPosForYSwipe && mousePos1.y < maxYPosForYSwipe &&
         dir.x < limitXForYSwipe && dir.y > limitYForYSwipe)
     {
-        const int target = camera->Target();
+        // The character the finger dragged into focus, not the one the last snap or flight ended on.
+        const int target = camera->FocusNow();
         const UnitSettings* entry = EntryAt(target);
         if (entry && entry->IsUnlocked() && !entry->IsSelected())
         {
