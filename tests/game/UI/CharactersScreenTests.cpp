@@ -550,6 +550,29 @@ TEST_F(CharactersScreen, DraggingATeamIconOutRemovesTheCharacterAndAlongTheRowRe
     EXPECT_FALSE(Screen()->HasPlaceholder());
 }
 
+TEST_F(CharactersScreen, ATeamIconDroppedJustOnTheRowStaysAfterTheInterfaceScaleChanged)
+{
+    game::SaveManager::Save<int>(game::PlayerPreferences::InterfaceScaleKey, 100);
+    OpenWith({{"0_Rifle", true, true}, {"1_Rocketeer", true, true}});
+    Tap("Close Button");
+    Frames(2);
+    game::PlayerPreferences::SetInterfaceScalePercent(130);
+    Frames(2);
+    OpenCharacters();
+    Frames(2);
+    // Just above the row's limit as it stands now; the drag begins 20 pixels down from the icon.
+    const engine::Vector2 icon = IconAt(1);
+    const float onTheRow = static_cast<float>(Height) - (Screen()->RowLimit() + 4.0f);
+    Press(icon.x, icon.y);
+    MoveTo(icon.x, icon.y + 20.0f, 1);
+    MoveTo(icon.x, onTheRow + 20.0f, 10);
+    ASSERT_TRUE(Screen()->HasPlaceholder()) << "the row makes room for it";
+    Release();
+    Frames(2);
+    EXPECT_TRUE(Entry(1)->IsSelected());
+    EXPECT_EQ(Row().size(), 2u);
+}
+
 TEST_F(CharactersScreen, TheRowFollowsATeamChangedElsewhereAndNeverHoldsMoreThanTheSlots)
 {
     OpenWith({{"0_Rifle", true, true},

@@ -90,6 +90,9 @@ void CharacterPreview::OnBeginDrag(const engine::PointerEventData& event)
         return;
     }
     isDrag = true;
+    // The row may have moved since the icon was made (interface scale, window size): judge the drop
+    // by the limit the placeholder follows.
+    yLimit = manager->RowLimit();
     beginPos = event.position;
     beginDir = beginPos - CharactersScreenManager::IconPosition(GetGameObject());
     dragPos = beginPos - beginDir;
