@@ -1,7 +1,6 @@
 #include "Scripts/Helpers/DebugOptions.h"
 
 #include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
-#include "Corvel/Systems/OfflineSystem/OfflineManager.h"
 #include "Corvel/Systems/PubSubSystem/PubSubManager.h"
 #include "Corvel/Systems/SaveSystem/SaveManager.h"
 #include "Generated/SceneIds.h"
@@ -59,7 +58,6 @@ void DebugOptions::CompleteLevel()
 void DebugOptions::ResetGame()
 {
     engine::Log::Warning("debug", "deleting all saved data and quitting");
-    OfflineManager::SuspendSaves(true);
     SaveManager::DeleteAllUntilQuit();
     SaveManager::Flush();
     engine::Application::Quit(0);

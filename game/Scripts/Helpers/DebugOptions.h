@@ -21,7 +21,8 @@ public:
     // only while the "Gameplay" scene is active.
     static void CompleteLevel();
     // Deletes all saved data and quits with exit code 0. The delete reaches the store before the quit,
-    // and the quit's own went-offline saves are skipped, so nothing of the old game comes back.
+    // and every save after it is dropped (the quit's own, coins still in the air), so nothing of the old
+    // game comes back.
     static void ResetGame();
 };
 

@@ -21,7 +21,6 @@ struct OfflineState
     engine::Event<> onGoToOffline;
     engine::Event<double> onReturnFromOffline;
     engine::Event<double> onThresholdReached;
-    bool savesSuspended = false;
     // Focus loss and pause often come together; one went-offline step per time away is enough.
     bool offline = false;
 };
@@ -84,7 +83,7 @@ engine::Event<double>& OfflineManager::OnOfflineThresholdReached()
 void OfflineManager::GoOffline()
 {
     OfflineState& state = State();
-    if (state.offline || state.savesSuspended)
+    if (state.offline)
     {
         return;
     }
@@ -106,11 +105,6 @@ void OfflineManager::ComeBackOnline()
     {
         state.onThresholdReached.Invoke(away);
     }
-}
-
-void OfflineManager::SuspendSaves(bool suspended)
-{
-    State().savesSuspended = suspended;
 }
 
 void OfflineManagerBehaviour::OnApplicationFocus(bool hasFocus)

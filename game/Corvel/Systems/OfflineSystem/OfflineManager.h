@@ -24,9 +24,6 @@ public:
     static void GoOffline();
     static void ComeBackOnline();
 
-    // While set, going offline saves nothing (a reset must not be undone by the quit that ends it).
-    static void SuspendSaves(bool suspended);
-
     static const OfflineSettings& Settings();
 };
 
