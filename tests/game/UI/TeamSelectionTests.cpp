@@ -15,6 +15,7 @@
 #include "Scripts/UI/Main_Menu/Team_Selection/UITeamUnitIcon.h"
 #include "Scripts/UI/Main_Menu/Team_Selection/UnitRotation.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/RawImage.h"
 #include "support/CasePrinting.h"
@@ -347,6 +348,19 @@ TEST_F(TeamSelection, RemovingTheLastMemberHidesThePlayButton)
     Tap("Team Slot 1/Add Button");
     OpenMainPage();
     EXPECT_TRUE(Visible("Play Button"));
+}
+
+TEST_F(TeamSelection, ThePreviewCameraDrawsOnlyWhileTheTeamPageIsOnTheScreen)
+{
+    LaunchWith({});
+    engine::GameObject* eye = engine::GameObject::Find("Team Preview Camera");
+    ASSERT_NE(eye, nullptr);
+    const auto* target = eye->GetComponent<engine::CameraTarget>();
+    ASSERT_NE(target, nullptr);
+    OpenMainPage();
+    EXPECT_FALSE(target->IsEnabled()) << "the map page is shown";
+    OpenTeamPage();
+    EXPECT_TRUE(target->IsEnabled());
 }
 
 class TeamPageScale : public TeamSelection, public testing::WithParamInterface<int>

@@ -39,6 +39,7 @@ void MenuScene::BuildTeamSelectionStage(engine::GameObject& menuScreen)
     target->transparent = true;
 
     preview->spawnPoint = spawnPoint;
+    preview->previewTarget = target;
     if (auto* image = preview->GetGameObject().GetComponent<engine::RawImage>())
     {
         image->texture = texture;

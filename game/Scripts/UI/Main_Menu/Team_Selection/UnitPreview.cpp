@@ -4,10 +4,13 @@
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "engine/assets/Templates.h"
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
+#include "engine/render/RenderTexture.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 
 namespace game
 {
@@ -66,6 +69,25 @@ void UnitPreview::ShowUnit(UnitSettings* entry)
     }
     preview->SetActive(true);
     lastUnitSettings = entry;
+}
+
+void UnitPreview::LateUpdate()
+{
+    engine::CameraTarget* target = previewTarget.Get();
+    const engine::Graphic* image = previewImage.Get();
+    if (!target || !image)
+    {
+        return;
+    }
+    const auto* rect = image->GetGameObject().GetComponent<engine::RectTransform>();
+    const engine::Rect shown = rect ? rect->ScreenRect() : engine::Rect{};
+    const bool onScreen = image->IsActiveAndEnabled() && shown.XMax() > 0.0f && shown.YMax() > 0.0f &&
+                          shown.x < static_cast<float>(engine::Screen::Width()) &&
+                          shown.y < static_cast<float>(engine::Screen::Height());
+    if (target->IsEnabled() != onScreen)
+    {
+        target->SetEnabled(onScreen);
+    }
 }
 
 } // namespace game

@@ -13,6 +13,7 @@
 
 namespace engine
 {
+class CameraTarget;
 class GameObject;
 class Graphic;
 } // namespace engine
@@ -28,12 +29,18 @@ public:
     // Set by the menu's preview stage: where preview units stand, and the image showing them.
     engine::ObjectRef<engine::GameObject> spawnPoint;
     engine::ObjectRef<engine::Graphic> previewImage;
+    // Set by the stage: the camera's drawing into the image, which runs only while the image is on
+    // the screen (the page strip slides the team page away without hiding it).
+    engine::ObjectRef<engine::CameraTarget> previewTarget;
 
     void ShowUnit(UnitSettings* entry);
 
     // The preview object of `entry`; none before it was first shown.
     engine::GameObject* PreviewOf(const UnitSettings* entry) const;
     const UnitSettings* LastUnitSettings() const { return lastUnitSettings; }
+
+protected:
+    void LateUpdate() override;
 
 private:
     UnitSettings* lastUnitSettings = nullptr;
