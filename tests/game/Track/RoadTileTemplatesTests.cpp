@@ -90,6 +90,10 @@ TEST_F(AuthoredRoadTiles, EveryTileALevelLaysIsAWalkableRoadWithCoversAndEveryFi
         }
         EXPECT_EQ(grounds, 1);
         EXPECT_GT(props, 0);
+        for (const RoadTileSettings::Prop& prop : settings->FindTile(path)->props)
+        {
+            EXPECT_FALSE(RoadTileSettings::IsRoadsideThing(prop.name)) << prop.name << " on the road";
+        }
 
         std::vector<game::Cover*> covers;
         tile->GetComponentsInChildren(covers);
@@ -135,7 +139,7 @@ TEST_F(RoadTileSettingsData, BadNumbersAreReportedAndReplacedAndThingsOffTheRoad
         "groundThickness": 1, "coverSize": [1, 0, 1], "gatesCenter": [0, 2, 24], "gatesSize": [8, 4, 1],
         "tiles": [{"path": "Road Tiles/Park Straight",
                    "covers": [[0, 0, 10], [6, 0, 10], [0, 0, 31], "left"],
-                   "props": [{"name": "Hedge", "center": [0, 0.5, 12], "size": [2, 1, 0.5]},
+                   "props": [{"name": "Barrier", "center": [0, 0.5, 12], "size": [2, 1, 0.5]},
                              {"name": "Flat", "center": [0, 0.5, 14], "size": [2, 0, 0.5]}]},
                   {"path": "Road Tiles/Park Straight", "covers": []}]})");
     engine::Log::Capture capture;
@@ -149,10 +153,29 @@ TEST_F(RoadTileSettingsData, BadNumbersAreReportedAndReplacedAndThingsOffTheRoad
     const RoadTileSettings::Layout& tile = settings->tiles.front();
     EXPECT_EQ(tile.covers, (std::vector<engine::Vector3>{{0, 0, 10}}));
     ASSERT_EQ(tile.props.size(), 1u);
-    EXPECT_EQ(tile.props.front().name, "Hedge");
+    EXPECT_EQ(tile.props.front().name, "Barrier");
     // tileLength, coverSize, three covers, one prop, the repeated tile.
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 7);
     EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "Road Tiles/Settings"));
+}
+
+TEST_F(RoadTileSettingsData, ARoadsideThingOnTheRoadIsReportedButKeptForTheBattle)
+{
+    Write("Road Tiles/Settings", R"({"type": "RoadTileSettings", "tileLength": 30, "roadWidth": 10,
+        "groundThickness": 1, "coverSize": [1, 2, 1],
+        "gatesCenter": [0, 2, 24], "gatesSize": [10, 4, 1],
+        "tiles": [{"path": "Road Tiles/Park Trees", "covers": [[0, 0, 10]],
+                   "props": [{"name": "Tree", "center": [-3, 1.5, 8], "size": [0.8, 3, 0.8]},
+                             {"name": "Sandbags", "center": [0, 0.4, 11], "size": [2, 0.8, 0.6]},
+                             {"name": "Traffic Light", "center": [4, 1.5, 18], "size": [0.5, 3, 0.5]}]}]})");
+    engine::Log::Capture capture;
+    const RoadTileSettings* settings = engine::Assets::Load<RoadTileSettings>(RoadTileSettings::AssetPath);
+    ASSERT_NE(settings, nullptr);
+    ASSERT_EQ(settings->tiles.size(), 1u);
+    EXPECT_EQ(settings->tiles.front().props.size(), 3u) << "moving a box would change the battle";
+    EXPECT_EQ(capture.Count(engine::LogLevel::Error), 2);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "\"Tree\""));
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "\"Traffic Light\""));
 }
 
 } // namespace

@@ -74,6 +74,13 @@ void RequirePositive(engine::AssetReader& reader, const char* field, engine::Vec
 
 } // namespace
 
+bool RoadTileSettings::IsRoadsideThing(std::string_view propName)
+{
+    static constexpr std::string_view Roadside[] = {"Tree",      "Pine",          "Bush",  "Hedge",   "Bench",
+                                                    "Lamp Post", "Traffic Light", "Fence", "Building"};
+    return std::find(std::begin(Roadside), std::end(Roadside), propName) != std::end(Roadside);
+}
+
 const RoadTileSettings::Layout* RoadTileSettings::FindTile(std::string_view tilePath) const
 {
     auto found =
@@ -191,6 +198,17 @@ void RoadTileSettings::Validate(engine::AssetReader& reader)
                                                    extent));
                           return true;
                       });
+        for (const Prop& prop : tile.props)
+        {
+            if (IsRoadsideThing(prop.name))
+            {
+                reader.Error(
+                    "tiles",
+                    fmt::format("has a prop \"{}\" of \"{}\" on the road at {}; such things "
+                                "belong beside the road. It is kept for the battle, as a plain block",
+                                prop.name, tile.path, Text(prop.center)));
+            }
+        }
     }
 }
 

@@ -7,12 +7,15 @@
 //    "coverSize": [1, 2, 1], "gatesCenter": [0, 2, 24], "gatesSize": [10, 4, 1],
 //    "tiles": [{"path": "Road Tiles/Park Straight",
 //               "covers": [[-3, 0, 9]],
-//               "props": [{"name": "Hedge", "center": [-3, 0.5, 10], "size": [2.5, 1, 0.6]}]}]}
+//               "props": [{"name": "Sandbags", "center": [-3, 0.5, 10], "size": [2.5, 1, 0.6]}]}]}
 //
 // A tile runs from its origin along +z for tileLength, centred on x = 0, with the road's top at y = 0.
 // Positions are in the tile's space (world units): a cover's is the point its unit stands on, a
 // prop's and the gates' the centre of their box. Sizes are full edge lengths. A bad value is
 // reported with the field and replaced by the default; a cover or prop off the road is left out.
+// Props are road things (sandbags, barriers, crates, barrels, wrecked cars); a roadside thing (a
+// tree, a bench, a lamp post, a traffic light...) on the road is reported but kept, since its box
+// is part of the battle.
 
 #include "engine/assets/Assets.h"
 #include "engine/core/Math.h"
@@ -30,7 +33,7 @@ public:
     static constexpr const char* TypeName = "RoadTileSettings";
     static constexpr std::string_view AssetPath = "Road Tiles/Settings";
 
-    // A solid box standing on the road (a hedge, a car, a crate): agents walk around it.
+    // A solid box standing on the road (sandbags, a wrecked car, a crate): agents walk around it.
     struct Prop
     {
         std::string name;
@@ -62,6 +65,10 @@ public:
     engine::Vector3 gatesSize{10.0f, 4.0f, 1.0f};
     // One entry per template path, in authored order.
     std::vector<Layout> tiles;
+
+    // Whether things of this name belong beside the road, never on it ("Tree", "Bench", "Lamp Post",
+    // "Traffic Light"...).
+    static bool IsRoadsideThing(std::string_view propName);
 
     // The layout of the template at `tilePath`; none when the asset has none for it.
     const Layout* FindTile(std::string_view tilePath) const;

@@ -139,9 +139,9 @@ void LocationVisualSettings::Read(engine::AssetReader& reader)
 
 void LocationVisualSettings::Validate(engine::AssetReader& reader)
 {
-    static constexpr std::string_view Known[] = {"Tree",  "Pine",      "Bush",        "Lamp Post",
-                                                 "Fence", "Bench",     "Wrecked Car", "Barrel",
-                                                 "Crate", "Tank Trap", "Building",    "Tyre Stack"};
+    static constexpr std::string_view Known[] = {
+        "Tree",  "Pine",        "Bush",   "Hedge", "Lamp Post", "Traffic Light", "Fence",
+        "Bench", "Wrecked Car", "Barrel", "Crate", "Tank Trap", "Building",      "Tyre Stack"};
     for (const std::string& decoration : decorations)
     {
         if (std::find(std::begin(Known), std::end(Known), decoration) == std::end(Known))

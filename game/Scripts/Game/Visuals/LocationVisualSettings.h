@@ -58,8 +58,9 @@ public:
     // Cars come in these colours, picked per car by where it stands.
     std::vector<engine::Color> carColors{
         {0.72f, 0.23f, 0.20f, 1.0f}, {0.20f, 0.38f, 0.62f, 1.0f}, {0.85f, 0.75f, 0.35f, 1.0f}};
-    // What stands beside the road, picked per spot by where it is: "Tree", "Pine", "Bush", "Lamp Post",
-    // "Fence", "Bench", "Wrecked Car", "Barrel", "Crate", "Tank Trap", "Building", "Tyre Stack".
+    // What stands beside the road, picked per spot by where it is: "Tree", "Pine", "Bush", "Hedge",
+    // "Lamp Post", "Traffic Light", "Fence", "Bench", "Wrecked Car", "Barrel", "Crate", "Tank Trap",
+    // "Building", "Tyre Stack".
     std::vector<std::string> decorations{"Tree", "Bush", "Lamp Post"};
     // Decorations on each side of one tile. [Limit: 0..16]
     int decorationsPerSide = 5;

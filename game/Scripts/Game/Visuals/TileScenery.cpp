@@ -39,6 +39,21 @@ float Unit(std::uint32_t hash)
     return static_cast<float>(hash & 0xffffffu) / static_cast<float>(0x1000000u);
 }
 
+// The kerb along each edge of the road, as Road() lays it.
+constexpr float KerbWidth = 0.3f;
+
+// How far a mesh standing on the origin reaches out across the ground, whichever way it is turned.
+float Reach(const engine::Mesh& mesh)
+{
+    float reach = 0.0f;
+    for (const engine::MeshVertex& vertex : mesh.vertices)
+    {
+        reach =
+            std::max(reach, vertex.position.x * vertex.position.x + vertex.position.z * vertex.position.z);
+    }
+    return std::sqrt(reach);
+}
+
 std::string SizeKey(Vector3 size)
 {
     return std::to_string(std::lround(size.x * 100.0f)) + "x" + std::to_string(std::lround(size.y * 100.0f)) +
@@ -227,22 +242,31 @@ void BunkerWall(MeshBuilder& b, const LocationVisualSettings& c, Vector3 size)
           MeshPlacement{{size.x * 0.15f, size.y * 0.15f, 0.0f}});
 }
 
+// A few crates on top of each other filling the box's footprint; never taller than a soldier's
+// reach, so they hide little of the fight behind them.
+void CrateStack(MeshBuilder& b, const LocationVisualSettings& c, Vector3 size)
+{
+    const float side = std::min(size.x, size.z);
+    const int count = std::clamp(static_cast<int>(std::round(std::min(size.y, 2.0f) / side)), 1, 3);
+    float bottom = -size.y * 0.5f;
+    for (int i = 0; i < count; ++i)
+    {
+        const float edge = side * (1.0f - 0.08f * static_cast<float>(i));
+        MeshBuilder crate;
+        Crate(crate, c, {edge, edge, edge});
+        b.Append(
+            crate.Build(""),
+            MeshPlacement{{0.0f, bottom + edge * 0.5f, 0.0f},
+                          Quaternion::Euler(0.0f, (i % 2 ? 14.0f : -6.0f) * static_cast<float>(i), 0.0f)});
+        bottom += edge;
+    }
+}
+
+// What stands on the road is a road thing: the roadside's trees, benches and lights have no look
+// here (they fall back to a plain block) and RoadTileSettings reports them.
 void Prop(MeshBuilder& b, const LocationVisualSettings& c, const std::string& name, Vector3 size, Color paint)
 {
-    if (name == "Hedge")
-    {
-        Hedge(b, c, size);
-    }
-    else if (name == "Tree")
-    {
-        // A tree on the road is kept small, so that its crown hides little of the fight from above.
-        Tree(b, c, std::max(size.y, 2.6f), -size.y * 0.5f);
-    }
-    else if (name == "Bench")
-    {
-        Bench(b, c, size);
-    }
-    else if (name == "Barrier")
+    if (name == "Barrier")
     {
         Barrier(b, c, size);
     }
@@ -250,13 +274,17 @@ void Prop(MeshBuilder& b, const LocationVisualSettings& c, const std::string& na
     {
         Car(b, c, size, paint, false);
     }
-    else if (name == "Traffic Light")
+    else if (name == "Wrecked Car")
     {
-        TrafficLight(b, c, size);
+        Car(b, c, size, paint, true);
     }
     else if (name == "Crate")
     {
         Crate(b, c, size);
+    }
+    else if (name == "Crate Stack")
+    {
+        CrateStack(b, c, size);
     }
     else if (name == "Barrel")
     {
@@ -316,6 +344,19 @@ void Decoration(MeshBuilder& b, const LocationVisualSettings& c, const std::stri
     else if (kind == "Bench")
     {
         Bench(b, c, {2.0f, 0.8f, 0.6f});
+    }
+    else if (kind == "Hedge")
+    {
+        MeshBuilder hedge;
+        Hedge(hedge, c, {2.6f, 1.0f, 0.8f});
+        b.Append(hedge.Build(""), MeshPlacement{{0.0f, 0.5f, 0.0f}, Quaternion::Euler(0.0f, 90.0f, 0.0f)});
+    }
+    else if (kind == "Traffic Light")
+    {
+        MeshBuilder light;
+        // Its lamps face the squad coming up the road.
+        TrafficLight(light, c, {0.5f, 3.0f, 0.5f});
+        b.Append(light.Build(""), MeshPlacement{{0.0f, 1.5f, 0.0f}, Quaternion::Euler(0.0f, 180.0f, 0.0f)});
     }
     else if (kind == "Wrecked Car")
     {
@@ -391,8 +432,8 @@ void Road(MeshBuilder& b, const LocationVisualSettings& c, float width, float le
         int segment = 0;
         for (float z = 0.0f; z < length - 0.01f; z += 1.5f, ++segment)
         {
-            b.Box({0.3f, 0.16f, 1.5f}, segment % 2 ? c.kerbStripe : c.kerb,
-                  MeshPlacement{{side * (half + 0.15f), 0.03f, z + 0.75f}});
+            b.Box({KerbWidth, 0.16f, 1.5f}, segment % 2 ? c.kerbStripe : c.kerb,
+                  MeshPlacement{{side * (half + KerbWidth * 0.5f), 0.03f, z + 0.75f}});
         }
         b.Box({3.6f, 0.04f, length}, c.verge, MeshPlacement{{side * (half + 2.1f), -0.02f, length * 0.5f}});
         for (float z = 0.0f; z < length - 0.01f; z += 3.0f)
@@ -507,13 +548,13 @@ void TileScenery::BuildVisual()
         {
             Color paint = colors.metal;
             std::string key = prefix + prop.name + " " + SizeKey(prop.size);
-            if (prop.name == "Car" && !colors.carColors.empty())
+            if ((prop.name == "Car" || prop.name == "Wrecked Car") && !colors.carColors.empty())
             {
                 const std::size_t pick = next() % colors.carColors.size();
                 paint = colors.carColors[pick];
                 key += " " + std::to_string(pick);
             }
-            const bool tall = prop.name == "Tree" || prop.name == "Car";
+            const bool tall = prop.name == "Crate Stack" || prop.name == "Car" || prop.name == "Wrecked Car";
             Place(tile, "Prop",
                   MeshBuilder::Shared(key,
                                       [&](MeshBuilder& b) { Prop(b, colors, prop.name, prop.size, paint); }),
@@ -540,7 +581,8 @@ void TileScenery::BuildVisual()
         }
     }
 
-    // The roadside: a few things per side, chosen and placed by the tile's position.
+    // The roadside: a few things per side, chosen and placed by the tile's position. Each stands far
+    // enough out that nothing of it, turned any way, reaches over the kerb.
     if (!colors.decorations.empty())
     {
         const float half = settings.roadWidth * 0.5f;
@@ -551,20 +593,22 @@ void TileScenery::BuildVisual()
                 const std::string& kind = colors.decorations[next() % colors.decorations.size()];
                 const float z = (static_cast<float>(i) + 0.2f + Unit(next()) * 0.6f) * settings.tileLength /
                                 static_cast<float>(colors.decorationsPerSide);
-                const bool faceRoad =
-                    kind == "Lamp Post" || kind == "Bench" || kind == "Fence" || kind == "Building";
-                const float distance = kind == "Building"    ? 9.0f + Unit(next()) * 3.0f
-                                       : kind == "Lamp Post" ? 1.0f
-                                       : kind == "Fence"     ? 4.5f
-                                                             : 1.6f + Unit(next()) * 4.5f;
+                const bool faceRoad = kind == "Lamp Post" || kind == "Bench" || kind == "Fence" ||
+                                      kind == "Building" || kind == "Traffic Light" || kind == "Hedge";
+                const bool atKerb = kind == "Lamp Post" || kind == "Traffic Light";
                 const float yaw = faceRoad ? (side > 0.0f ? 0.0f : 180.0f) : Unit(next()) * 360.0f;
                 const float scale = faceRoad ? 1.0f : 0.8f + Unit(next()) * 0.45f;
+                engine::SharedMesh mesh =
+                    MeshBuilder::Shared(prefix + kind, [&](MeshBuilder& b) { Decoration(b, colors, kind); });
+                const float clear = KerbWidth + Reach(*mesh) * scale;
+                const float distance = kind == "Building" ? std::max(clear, 9.0f + Unit(next()) * 3.0f)
+                                       : kind == "Fence"  ? std::max(clear, 4.5f)
+                                       : atKerb           ? clear
+                                                          : clear + Unit(next()) * 3.5f;
                 const bool shadowed =
                     kind == "Tree" || kind == "Pine" || kind == "Wrecked Car" || kind == "Building";
-                Place(
-                    tile, "Roadside",
-                    MeshBuilder::Shared(prefix + kind, [&](MeshBuilder& b) { Decoration(b, colors, kind); }),
-                    {side * (half + distance), 0.0f, z}, yaw, scale, shadowed ? 1.2f * scale : 0.0f);
+                Place(tile, "Roadside", std::move(mesh), {side * (half + distance), 0.0f, z}, yaw, scale,
+                      shadowed ? 1.2f * scale : 0.0f);
             }
         }
     }
