@@ -3,6 +3,7 @@
 #include "Generated/LayerIds.h"
 #include "Generated/SceneIds.h"
 #include "Generated/TagIds.h"
+#include "Scripts/Game/Cameras/BattleEnding.h"
 #include "Scripts/Game/Cameras/CameraDynamicView.h"
 #include "Scripts/Game/Cameras/CameraMovement.h"
 #include "Scripts/Game/Characters/Enemies/EnemyAreaTrigger.h"
@@ -220,6 +221,7 @@ void Scenes::BuildGameplay()
         point->transform.localRotation = engine::Quaternion::Euler(viewpoint.eulerAngles);
         view->points.emplace_back(point);
     }
+    rig->AddComponent<BattleEnding>()->view = view;
 
     // Two looks for the screen: the normal one, and a bright one that flashes fade back from.
     engine::GameObject* post = engine::GameObject::Create("Post Processing");

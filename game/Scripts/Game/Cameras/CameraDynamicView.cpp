@@ -1,8 +1,12 @@
 #include "Scripts/Game/Cameras/CameraDynamicView.h"
 
 #include "Scripts/UI/Gameplay/UIUpgradePanelToggler.h"
+#include "engine/core/Camera.h"
 #include "engine/core/Random.h"
+#include "engine/core/Time.h"
 #include "engine/core/World.h"
+
+#include <cmath>
 
 namespace game
 {
@@ -37,7 +41,7 @@ void CameraDynamicView::OnDisable()
 
 void CameraDynamicView::Start()
 {
-    StartRoutine(ViewpointsRoutine());
+    viewpoints = StartRoutine(ViewpointsRoutine());
 }
 
 void CameraDynamicView::OnDestroy()
@@ -73,6 +77,49 @@ void CameraDynamicView::ChangeViewpoint()
             .SetEase(engine::Ease::InOutCubic);
     }
     pointIndex = (pointIndex + 1) % static_cast<int>(points.size());
+}
+
+void CameraDynamicView::SettleOn(engine::Vector3 point, float distance)
+{
+    settlePoint = point;
+    settleDistance = distance;
+    if (settled)
+    {
+        return;
+    }
+    settled = true;
+    StopRoutine(viewpoints);
+    if (engine::GameObject* holder = cameraHolder.Get())
+    {
+        engine::Tween::Kill(holder->transform);
+        engine::Tween::RotateLocal(holder->transform, engine::Quaternion::Identity(), SettleTurnTime)
+            .SetEase(engine::Ease::InOutCubic);
+    }
+}
+
+void CameraDynamicView::LateUpdate()
+{
+    engine::GameObject* holder = cameraHolder.Get();
+    if (!settled || !holder)
+    {
+        return;
+    }
+    const engine::Camera* camera = holder->GetComponentInChildren<engine::Camera>();
+    if (!camera)
+    {
+        return;
+    }
+    // The camera's own parent holds its offset; the camera itself may be shaking about it.
+    const engine::Transform* eye = camera->GetTransform().Parent();
+    if (!eye)
+    {
+        eye = &camera->GetTransform();
+    }
+    const engine::Vector3 wanted = settlePoint - eye->Forward() * settleDistance;
+    const engine::Vector3 offset = eye->Position() - holder->transform.Position();
+    const engine::Vector3 target = wanted - offset;
+    const float blend = 1.0f - std::exp(-engine::Time::DeltaTime() / SettleEaseTime);
+    holder->transform.SetPosition(engine::Vector3::Lerp(holder->transform.Position(), target, blend));
 }
 
 void CameraDynamicView::HandlePanelToggle(bool isOpen)

@@ -3,6 +3,11 @@
 // to the next authored viewpoint, waits a random few seconds and moves on, round and round. While the
 // upgrade drawer is open the camera is pulled back; IsBack tells the ability effects how far, so
 // that they place their visuals where the player can see them.
+//
+// At the end of a battle the view can be settled: the viewpoint changes end, the holder turns back
+// to the straight view, and each frame the camera eases toward looking at a given point from a
+// given distance (the squad cheering at the gates, the last soldier falling). It keeps its angle;
+// only where it stands changes.
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -43,11 +48,23 @@ public:
     // The viewpoint the next change goes to.
     int PointIndex() const { return pointIndex; }
 
+    // Seconds the settled camera takes to cover most (63%) of the way to its aim.
+    static constexpr float SettleEaseTime = 0.6f;
+    // Seconds the holder takes to turn back to the straight view.
+    static constexpr float SettleTurnTime = 1.0f;
+
+    // Settles the view on `point` (world), the camera `distance` world units from it along its view;
+    // called again (every frame) it follows a moving point. The first call ends the viewpoint changes
+    // for good.
+    void SettleOn(engine::Vector3 point, float distance);
+    bool IsSettled() const { return settled; }
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
     void Start() override;
     void OnDestroy() override;
+    void LateUpdate() override;
 
 private:
     engine::Routine ViewpointsRoutine();
@@ -55,6 +72,10 @@ private:
     void HandlePanelToggle(bool isOpen);
 
     int pointIndex = 0;
+    bool settled = false;
+    engine::Vector3 settlePoint;
+    float settleDistance = 0.0f;
+    engine::RoutineHandle viewpoints;
     engine::TweenHandle isBackTween;
     engine::Subscription panelToggle;
 };

@@ -416,6 +416,30 @@ void PoseLobby(const RigInput& in, RigPose& p)
     p[SoldierRig::HandsSlot].offset.x = 1.0f;
 }
 
+// The win: arms up, the gun held high in the right hand, a hop on every beat.
+void PoseCheer(const RigInput& in, RigPose& p)
+{
+    const float beat = Frac(in.normalizedTime + in.phase * 0.5f);
+    const float hop = std::sin(engine::Mathf::PI * beat);
+    const float crouch = 1.0f - hop;
+    p[Hips].offset.y = 0.14f * hop - 0.05f * crouch;
+    p[UpperLegLeft].euler = {-18.0f * crouch, 0.0f, -6.0f};
+    p[UpperLegRight].euler = {-14.0f * crouch, 0.0f, 6.0f};
+    p[LowerLegLeft].euler = {30.0f * crouch, 0.0f, 0.0f};
+    p[LowerLegRight].euler = {26.0f * crouch, 0.0f, 0.0f};
+    p[Torso].euler = {-6.0f * hop, 0.0f, 0.0f};
+    p[Head].euler = {-14.0f - 6.0f * hop, 0.0f, 0.0f};
+    const float wave = 12.0f * std::sin(TwoPi * beat);
+    p[UpperArmLeft].euler = {-165.0f, 0.0f, -18.0f - wave};
+    p[UpperArmRight].euler = {-165.0f, 0.0f, 18.0f + wave};
+    p[LowerArmLeft].euler = {-20.0f, 0.0f, 0.0f};
+    p[LowerArmRight].euler = {-20.0f, 0.0f, 0.0f};
+    // The hands let go of the grips; the gun rises over the right shoulder.
+    p[SoldierRig::HandsSlot].offset.x = 0.0f;
+    p[SoldierRig::WeaponPart].offset = {0.12f, 0.55f + 0.14f * hop, -0.1f};
+    p[SoldierRig::WeaponPart].euler = {-60.0f, 0.0f, 0.0f};
+}
+
 const engine::RigPoseSet& SoldierPoses()
 {
     static const engine::RigStatePose entries[] = {
@@ -426,6 +450,7 @@ const engine::RigPoseSet& SoldierPoses()
         {engine::Animator::StringToHash("Reload"), &PoseReload},
         {engine::Animator::StringToHash("Melee"), &PoseMelee},
         {engine::Animator::StringToHash("Death"), &PoseDeath},
+        {engine::Animator::StringToHash("Cheer"), &PoseCheer},
     };
     static const engine::RigPoseSet set{entries, static_cast<int>(std::size(entries))};
     return set;

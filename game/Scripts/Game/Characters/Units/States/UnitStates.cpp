@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace game
@@ -242,11 +243,52 @@ void RunThroughGatesState::OnStateEnter()
 void RunThroughGatesState::OnStateUpdate()
 {
     engine::NavMeshAgent* agent = unit.Agent();
+    engine::Transform& body = unit.GetTransform();
+    const engine::Vector3 position = body.Position();
+    if (cheering)
+    {
+        // Facing back down the road, toward the camera that follows the squad.
+        const engine::Quaternion facing = engine::Quaternion::Euler(0.0f, 180.0f, 0.0f);
+        const float angle = engine::Quaternion::Angle(body.Rotation(), facing);
+        if (angle > 0.5f)
+        {
+            const float step = TurnSpeed * engine::Time::DeltaTime();
+            body.SetRotation(
+                engine::Quaternion::Slerp(body.Rotation(), facing, std::min(1.0f, step / angle)));
+        }
+        return;
+    }
+    const float aheadZ = stopping ? std::max(stopZ, position.z) : position.z + 4.0f;
+    if (stopping && aheadZ - position.z < ArrivalDistance)
+    {
+        cheering = true;
+        SetTurnsBody(unit, false);
+        if (agent && agent->IsActiveAndEnabled())
+        {
+            agent->SetDestination(position);
+        }
+        if (engine::Animator* animator = unit.Animator())
+        {
+            animator->SetBool(IsCheeringParameter(), true);
+        }
+        return;
+    }
     if (agent && agent->IsActiveAndEnabled())
     {
-        const engine::Vector3 position = unit.GetTransform().Position();
-        agent->SetDestination({unit.PosX(), position.y, position.z + 4.0f});
+        agent->SetDestination({unit.PosX(), position.y, aheadZ});
     }
+}
+
+void RunThroughGatesState::StopAt(float z)
+{
+    stopZ = z;
+    stopping = true;
+}
+
+int RunThroughGatesState::IsCheeringParameter()
+{
+    static const int id = engine::Animator::StringToHash("Is Cheering");
+    return id;
 }
 
 } // namespace game

@@ -83,13 +83,29 @@ private:
     float enterSpeed = 0.0f;
 };
 
-// The run forward after the level is cleared; made anew each time, never left.
+// The run forward after the level is cleared; made anew each time, never left. Once the level is
+// won the run can be given a line to stop on: there the unit turns to the camera and cheers.
 class RunThroughGatesState : public UnitState
 {
 public:
     using UnitState::UnitState;
     void OnStateEnter() override;
     void OnStateUpdate() override;
+
+    // Ends the run at world z `z` (in the unit's lane), or where the unit is when it is past it.
+    void StopAt(float z);
+    bool IsCheering() const { return cheering; }
+
+    static int IsCheeringParameter();
+    // Within this much of the stop line the unit has arrived.
+    static constexpr float ArrivalDistance = 0.35f;
+    // Degrees per second the unit turns toward the camera once it stands.
+    static constexpr float TurnSpeed = 360.0f;
+
+private:
+    float stopZ = 0.0f;
+    bool stopping = false;
+    bool cheering = false;
 };
 
 // Menus: the preview model stands still.
