@@ -240,6 +240,8 @@ std::string Line(const Options& options, std::uint32_t seed, const game::BattleR
     line["duration"] = result.duration;
     line["kills"] = result.kills;
     line["zombies_spawned"] = result.zombiesSpawned;
+    line["peak_zombies"] = result.peakZombies;
+    line["framed"] = result.framed;
     line["currency_earned"] = result.currencyEarned;
     line["units_alive"] = result.unitsAlive;
     line["abilities_used"] = result.abilitiesUsed;

@@ -5,6 +5,7 @@
 #include "Corvel/Systems/UpgradesSystem/UpgradeSettings.h"
 #include "Game.h"
 #include "Scripts/Game/Abilities/AbilitySettings.h"
+#include "Scripts/Game/Characters/Enemies/EnemyManager.h"
 #include "Scripts/Game/Characters/Enemies/EnemySpawner.h"
 #include "Scripts/Game/Characters/Enemies/Zombie.h"
 #include "Scripts/Game/Characters/Units/Unit.h"
@@ -16,6 +17,8 @@
 #include "Scripts/Scenes/Scenes.h"
 #include "Scripts/UI/Main_Menu/Team_Selection/TeamChecker.h"
 #include "Simulation/AbilityAutoPlayer.h"
+#include "Simulation/Framing.h"
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -80,6 +83,16 @@ void UpgradeTeam(int level)
             SetUpgradeLevel(ability->UpgradeSettings(), level);
         }
     }
+}
+
+int LivingZombies()
+{
+    int living = 0;
+    for (const EnemyHandle& zombie : EnemyManager::EnemySpawned())
+    {
+        living += zombie && zombie->IsAlive() ? 1 : 0;
+    }
+    return living;
 }
 
 LevelSettings* FindLevel(const std::string& path)
@@ -230,10 +243,20 @@ BattleResult BattleSimulation::Run(const BattleRequest& request)
         {
             player = engine::GameObject::Create("Ability Auto Player")->AddComponent<AbilityAutoPlayer>();
         }
+        const float stripHeight = Framing::DrawerStripHeight();
+        int frames = 0;
+        int framedFrames = 0;
         double start = engine::Time::GameClock();
         while (engine::Time::GameClock() - start < static_cast<double>(request.maxTime))
         {
             engine::World::Frame(request.step);
+            ++frames;
+            if (const engine::Camera* camera = engine::Camera::Main();
+                camera && Framing::AreUnitsFramed(*camera, stripHeight))
+            {
+                ++framedFrames;
+            }
+            result.peakZombies = std::max(result.peakZombies, LivingZombies());
             GameState state = GameStateManager::CurrentState();
             if (state == GameState::LevelComplete)
             {
@@ -247,6 +270,7 @@ BattleResult BattleSimulation::Run(const BattleRequest& request)
             }
         }
         result.duration = static_cast<float>(engine::Time::GameClock() - start);
+        result.framed = frames > 0 ? static_cast<float>(framedFrames) / static_cast<float>(frames) : 0.0f;
         Statistics& statistics = engine::WorldState<Statistics>::Get();
         result.kills = statistics.kills;
         result.zombiesSpawned = statistics.spawned;

@@ -65,6 +65,11 @@ struct BattleResult
     float duration = 0.0f; // game seconds in the battle scene
     int kills = 0;
     int zombiesSpawned = 0;
+    // The most zombies placed by the spawner and alive at once, counted after every frame.
+    int peakZombies = 0;
+    // The fraction of the battle's frames after which every living unit was framed above the
+    // drawer's strip (Framing::AreUnitsFramed); 0 without a main camera.
+    float framed = 0.0f;
     float currencyEarned = 0.0f;
     int unitsAlive = 0;
     // Abilities fired in the battle.

@@ -65,12 +65,24 @@ TEST(SimulatorBinary, PrintsOneLinePerBattleAndTheSameLinesWhateverTheThreadCoun
         EXPECT_EQ(WithoutWallTime(one.lines[i]), WithoutWallTime(three.lines[i])) << i;
     }
     nlohmann::json first = nlohmann::json::parse(one.lines[0]);
-    for (const char* field : {"level", "team", "upgrades", "seed", "outcome", "duration", "kills",
-                              "zombies_spawned", "currency_earned", "units_alive", "wall_seconds"})
+    for (const char* field :
+         {"level", "team", "upgrades", "seed", "outcome", "duration", "kills", "zombies_spawned",
+          "peak_zombies", "framed", "currency_earned", "units_alive", "wall_seconds"})
     {
         EXPECT_TRUE(first.contains(field)) << field;
     }
     EXPECT_EQ(first["seed"], 7) << "the first battle uses the given seed, so any printed seed replays";
+    for (const std::string& line : one.lines)
+    {
+        nlohmann::json battle = nlohmann::json::parse(line);
+        if (battle.contains("summary"))
+        {
+            continue;
+        }
+        EXPECT_LE(battle["peak_zombies"].get<int>(), battle["zombies_spawned"].get<int>());
+        EXPECT_GE(battle["framed"].get<double>(), 0.0);
+        EXPECT_LE(battle["framed"].get<double>(), 1.0);
+    }
     EXPECT_EQ(first["team"], nlohmann::json::array({"0_Rifle"})) << "the first-run team by default";
     nlohmann::json summary = nlohmann::json::parse(one.lines[3]);
     ASSERT_TRUE(summary.contains("summary"));
@@ -99,15 +111,20 @@ TEST(SimulatorBinary, AnAutomaticPlayerFiresTheAbilitiesAndTheLinesStayTheSameWh
     EXPECT_EQ(plain["abilities_used"], 0);
 }
 
-// The lines without their timing fields (a battle's wall_seconds, the summary's speed), each dumped
-// again and joined by '\n', hashed with 64-bit FNV-1a: what a change of the game's play shows up in.
+// The lines without their timing fields (a battle's wall_seconds, the summary's speed) and without
+// what only watches the battle (peak_zombies, framed: a camera change moves framed without changing
+// play), each dumped again and joined by '\n', hashed with 64-bit FNV-1a: what a change of the
+// game's play shows up in.
 std::uint64_t PlayHash(const std::vector<std::string>& lines)
 {
     std::string joined;
     for (const std::string& line : lines)
     {
         nlohmann::json json = nlohmann::json::parse(line);
-        json.erase("wall_seconds");
+        for (const char* watched : {"wall_seconds", "peak_zombies", "framed"})
+        {
+            json.erase(watched);
+        }
         if (json.contains("summary"))
         {
             json["summary"].erase("speed");
