@@ -1,8 +1,9 @@
-// The battle view: the pull-back while the upgrade drawer is open, and the viewpoint round with its
-// waits drawn from the shared random stream.
+// The battle view: the pull-back while the upgrade drawer is open, the viewpoint round with its
+// waits drawn from the shared random stream, and the view settled on a point at the end.
 
 #include "Scripts/Game/Cameras/CameraDynamicView.h"
 #include "Scripts/UI/Gameplay/UIUpgradePanelToggler.h"
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "support/MathPrinting.h"
@@ -114,6 +115,49 @@ TEST_F(BattleView, TheHolderTravelsRoundTheViewpointsWaitingTimesDrawnFromTheSha
     Seconds(secondWait);
     EXPECT_EQ(holder->transform.localPosition, first->transform.localPosition) << "round again";
     EXPECT_EQ(view->PointIndex(), 1);
+}
+
+TEST_F(BattleView, ASettledViewLooksAtItsPointFromItsDistanceFollowsItAndStopsTheRound)
+{
+    AddPoint({3.0f, 0.0f, 0.0f});
+    AddPoint({-3.0f, 0.0f, 0.0f});
+    view->transitionTime = 0.5f;
+    view->minWait = 1.0f;
+    view->maxWait = 1.0f;
+    // The camera's offset lives on a parent, as in the battle scene: a shake moves the camera itself.
+    GameObject* offset = GameObject::Create("Camera Offset", &holder->transform);
+    offset->transform.localPosition = {0.0f, 20.0f, -19.0f};
+    offset->transform.localRotation = engine::Quaternion::Euler(50.0f, 0.0f, 0.0f);
+    GameObject* eye = GameObject::Create("Main Camera", &offset->transform);
+    eye->AddComponent<engine::Camera>();
+    eye->transform.localPosition = {0.2f, -0.1f, 0.0f};
+    view->GetGameObject().SetActive(true);
+    Seconds(0.3f);
+
+    Vector3 point{4.0f, 1.0f, 60.0f};
+    auto settle = [&](float seconds)
+    {
+        for (int frame = 0; frame < static_cast<int>(std::lround(seconds * 60.0f)); ++frame)
+        {
+            view->SettleOn(point, 12.0f);
+            RunFrames(1);
+        }
+    };
+    settle(6.0f);
+    const int index = view->PointIndex();
+    EXPECT_TRUE(view->IsSettled());
+    const Vector3 look = point - offset->transform.Position();
+    EXPECT_NEAR(look.Magnitude(), 12.0f, 0.05f);
+    EXPECT_GT(Vector3::Dot(look.Normalized(), offset->transform.Forward()), 0.9999f) << "straight at it";
+    EXPECT_LT(engine::Quaternion::Angle(holder->transform.localRotation, engine::Quaternion::Identity()),
+              0.01f)
+        << "the viewpoint's turn is undone";
+
+    // A point that moves is followed; the round of viewpoints never starts again.
+    point.z += 6.0f;
+    settle(6.0f);
+    EXPECT_NEAR((point - offset->transform.Position()).Magnitude(), 12.0f, 0.05f);
+    EXPECT_EQ(view->PointIndex(), index);
 }
 
 } // namespace

@@ -275,6 +275,11 @@ void RunThroughGatesState::OnStateUpdate()
     }
     if (agent && agent->IsActiveAndEnabled())
     {
+        if (stopping)
+        {
+            // On the line, not a step short of it.
+            agent->stoppingDistance = 0.0f;
+        }
         agent->SetDestination({unit.PosX(), position.y, aheadZ});
     }
 }
