@@ -2,6 +2,7 @@
 // stays above the drawer's strip nearly all the time, sway and all.
 
 #include "Simulation/BattleSimulation.h"
+#include "engine/assets/Assets.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@ namespace
 
 TEST(BattleFraming, AFullSquadStaysInViewAboveTheDrawerThroughAWholeBattle)
 {
+    engine::Assets::SetRoot(ROADSQUAD_ASSETS_DIR);
     game::BattleRequest request;
     request.level = game::BattleSimulation::LevelPath(12);
     request.team = {"0_Rifle", "1_Rocketeer", "2_Sniper", "3_Uzi"};

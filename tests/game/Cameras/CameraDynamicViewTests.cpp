@@ -135,15 +135,15 @@ TEST_F(BattleView, ASettledViewLooksAtItsPointFromItsDistanceFollowsItAndStopsTh
     Seconds(0.3f);
 
     Vector3 point{4.0f, 1.0f, 60.0f};
-    auto settle = [&](float seconds)
+    auto settle = [&](float seconds, float height)
     {
         for (int frame = 0; frame < static_cast<int>(std::lround(seconds * 60.0f)); ++frame)
         {
-            view->SettleOn(point, 12.0f);
+            view->SettleOn(point, 12.0f, height);
             RunFrames(1);
         }
     };
-    settle(6.0f);
+    settle(6.0f, 0.5f);
     const int index = view->PointIndex();
     EXPECT_TRUE(view->IsSettled());
     const Vector3 look = point - offset->transform.Position();
@@ -153,10 +153,16 @@ TEST_F(BattleView, ASettledViewLooksAtItsPointFromItsDistanceFollowsItAndStopsTh
               0.01f)
         << "the viewpoint's turn is undone";
 
-    // A point that moves is followed; the round of viewpoints never starts again.
+    // A point that moves is followed, here low on the screen; the round of viewpoints never starts
+    // again.
     point.z += 6.0f;
-    settle(6.0f);
+    settle(6.0f, 0.2f);
     EXPECT_NEAR((point - offset->transform.Position()).Magnitude(), 12.0f, 0.05f);
+    engine::Camera* camera = eye->GetComponent<engine::Camera>();
+    eye->transform.localPosition = Vector3::Zero();
+    const Vector3 shown = camera->WorldToViewportPoint(point);
+    EXPECT_NEAR(shown.x, 0.5f, 0.002f);
+    EXPECT_NEAR(shown.y, 0.2f, 0.002f);
     EXPECT_EQ(view->PointIndex(), index);
 }
 

@@ -89,6 +89,11 @@ protected:
         return *engine::GameObject::Find("Main Camera")->GetComponent<engine::Camera>();
     }
 
+    static float Distance(Vector3 point)
+    {
+        return (point - MainCamera().GetTransform().Position()).Magnitude();
+    }
+
     // Where `point` shows on the screen, as a fraction of its size from the bottom left.
     static Vector3 OnScreen(Vector3 point) { return MainCamera().WorldToViewportPoint(point); }
 };
@@ -128,15 +133,17 @@ TEST_F(BattleEndingScenario, AWonSquadLinesUpPastTheGatesAndCheersUnderConfettiW
     ASSERT_EQ(cheering.size(), 4u) << "nobody fell on the way";
     centre = centre / 4.0f;
 
-    // The camera has settled on the squad: in the middle of the screen, from close by.
-    const Vector3 shown = OnScreen(centre + Vector3{0.0f, 1.0f, 0.0f});
+    // The camera has settled on the squad from close by, low on the screen below the win panel.
+    const Vector3 aim = centre + Vector3{0.0f, 1.0f, 0.0f};
+    const Vector3 shown = OnScreen(aim);
     EXPECT_NEAR(shown.x, 0.5f, 0.02f);
-    EXPECT_NEAR(shown.y, 0.5f, 0.02f);
-    EXPECT_NEAR(shown.z, ending.wonDistance, 0.5f);
+    EXPECT_NEAR(shown.y, ending.wonScreenHeight, 0.02f);
+    EXPECT_NEAR(Distance(aim), ending.wonDistance, 0.5f);
     for (const game::Unit* unit : cheering)
     {
         const Vector3 feet = OnScreen(unit->GetTransform().Position());
-        EXPECT_TRUE(feet.x > 0.05f && feet.x < 0.95f && feet.y > 0.2f && feet.y < 0.95f) << testing::PrintToString(feet);
+        EXPECT_TRUE(feet.x > 0.05f && feet.x < 0.95f && feet.y > 0.0f && feet.y < 0.3f)
+            << testing::PrintToString(feet);
     }
 
     // Confetti in every colour of the palette, still falling.
@@ -179,13 +186,13 @@ TEST_F(BattleEndingScenario, ALostBattlesCameraSettlesOnTheLastSoldierToFallAndS
     const Vector3 at = last->GetTransform().Position() + Vector3{0.0f, 0.3f, 0.0f};
     Vector3 shown = OnScreen(at);
     EXPECT_NEAR(shown.x, 0.5f, 0.02f);
-    EXPECT_NEAR(shown.y, 0.5f, 0.02f);
-    EXPECT_NEAR(shown.z, ending.lostDistance, 0.5f);
+    EXPECT_NEAR(shown.y, ending.lostScreenHeight, 0.02f);
+    EXPECT_NEAR(Distance(at), ending.lostDistance, 0.5f);
     // It holds, whatever the rig and the horde do after.
     RunFrames(4 * 60);
     shown = OnScreen(at);
     EXPECT_NEAR(shown.x, 0.5f, 0.02f);
-    EXPECT_NEAR(shown.y, 0.5f, 0.02f);
+    EXPECT_NEAR(shown.y, ending.lostScreenHeight, 0.02f);
 }
 
 } // namespace

@@ -115,7 +115,7 @@ void BattleEnding::LateUpdate()
         if (settled && count > 0)
         {
             settled->SettleOn(sum / static_cast<float>(count) + engine::Vector3{0.0f, StandingAim, 0.0f},
-                              wonDistance);
+                              wonDistance, wonScreenHeight);
         }
         break;
     }
@@ -123,7 +123,7 @@ void BattleEnding::LateUpdate()
         if (const Unit* unit = fallen.Get(); settled && unit)
         {
             settled->SettleOn(unit->GetTransform().Position() + engine::Vector3{0.0f, FallenAim, 0.0f},
-                              lostDistance);
+                              lostDistance, lostScreenHeight);
         }
         break;
     }

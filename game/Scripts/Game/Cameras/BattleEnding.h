@@ -43,8 +43,12 @@ public:
     // World units past the first soldier to reach the gates where the squad stops.
     float stopBeyondGates = 2.5f;
     // The settled camera's distance from the squad (won) and from the fallen soldier (lost).
-    float wonDistance = 17.0f;
+    float wonDistance = 14.0f;
     float lostDistance = 11.0f;
+    // Where on the screen (0 the bottom edge, 1 the top) the settled camera shows them: below the
+    // end-of-level panel that opens over the middle.
+    float wonScreenHeight = 0.15f;
+    float lostScreenHeight = 0.15f;
     // The confetti's colours, one particle system each.
     std::vector<engine::Color> confettiColors{{1.00f, 0.78f, 0.24f, 1.0f}, {0.26f, 0.69f, 0.28f, 1.0f},
                                               {0.24f, 0.55f, 1.00f, 1.0f}, {0.94f, 0.54f, 0.14f, 1.0f},

@@ -79,10 +79,11 @@ void CameraDynamicView::ChangeViewpoint()
     pointIndex = (pointIndex + 1) % static_cast<int>(points.size());
 }
 
-void CameraDynamicView::SettleOn(engine::Vector3 point, float distance)
+void CameraDynamicView::SettleOn(engine::Vector3 point, float distance, float screenHeight)
 {
     settlePoint = point;
     settleDistance = distance;
+    settleHeight = screenHeight;
     if (settled)
     {
         return;
@@ -115,7 +116,11 @@ void CameraDynamicView::LateUpdate()
     {
         eye = &camera->GetTransform();
     }
-    const engine::Vector3 wanted = settlePoint - eye->Forward() * settleDistance;
+    // The ray through the wanted screen height: tilted from the view's axis by the field of view.
+    const float tilt =
+        (2.0f * settleHeight - 1.0f) * std::tan(camera->fieldOfView * 0.5f * engine::Mathf::Deg2Rad);
+    const engine::Vector3 ray = (eye->Forward() + eye->Up() * tilt).Normalized();
+    const engine::Vector3 wanted = settlePoint - ray * settleDistance;
     const engine::Vector3 offset = eye->Position() - holder->transform.Position();
     const engine::Vector3 target = wanted - offset;
     const float blend = 1.0f - std::exp(-engine::Time::DeltaTime() / SettleEaseTime);

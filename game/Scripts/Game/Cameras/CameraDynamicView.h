@@ -53,10 +53,10 @@ public:
     // Seconds the holder takes to turn back to the straight view.
     static constexpr float SettleTurnTime = 1.0f;
 
-    // Settles the view on `point` (world), the camera `distance` world units from it along its view;
-    // called again (every frame) it follows a moving point. The first call ends the viewpoint changes
-    // for good.
-    void SettleOn(engine::Vector3 point, float distance);
+    // Settles the view on `point` (world): the camera `distance` world units from it, the point shown
+    // on the screen's middle line at `screenHeight` (0 the bottom edge, 1 the top). Called again (every
+    // frame) it follows a moving point. The first call ends the viewpoint changes for good.
+    void SettleOn(engine::Vector3 point, float distance, float screenHeight = 0.5f);
     bool IsSettled() const { return settled; }
 
 protected:
@@ -75,6 +75,7 @@ private:
     bool settled = false;
     engine::Vector3 settlePoint;
     float settleDistance = 0.0f;
+    float settleHeight = 0.5f;
     engine::RoutineHandle viewpoints;
     engine::TweenHandle isBackTween;
     engine::Subscription panelToggle;
