@@ -109,8 +109,27 @@ TEST_F(BattleEndingScenario, AWonSquadLinesUpPastTheGatesAndCheersUnderConfettiW
 
     // From here the window shows it: the rigs build and pose.
     engine::Application::SetPresenting(true);
-    RunFrames(6 * 60);
+    // The hindmost soldiers may be a good way back when the first one reaches the gates.
+    auto allCheering = []
+    {
+        for (const auto& reference : game::UnitManager::Units())
+        {
+            auto* run = dynamic_cast<game::RunThroughGatesState*>(reference->CurrentStateInfo());
+            if (!run || !run->IsCheering())
+            {
+                return false;
+            }
+        }
+        return true;
+    };
+    for (int frame = 0; frame < 20 * 60 && !allCheering(); ++frame)
+    {
+        RunFrames(1);
+    }
+    RunFrames(3 * 60);
     std::vector<game::Unit*> cheering;
+    float front = -INFINITY;
+    float back = INFINITY;
     Vector3 centre;
     for (const auto& reference : game::UnitManager::Units())
     {
@@ -119,7 +138,11 @@ TEST_F(BattleEndingScenario, AWonSquadLinesUpPastTheGatesAndCheersUnderConfettiW
         ASSERT_NE(run, nullptr);
         EXPECT_TRUE(run->IsCheering());
         const Vector3 at = unit->GetTransform().Position();
-        EXPECT_NEAR(at.z, ending.StopLine(), 0.6f) << "on the line";
+        EXPECT_LE(at.z, ending.StopLine() + game::RunThroughGatesState::ArrivalDistance)
+            << "not beyond the line";
+        EXPECT_GT(at.z, gatesZ + 2.0f) << "well past the gates";
+        front = std::max(front, at.z);
+        back = std::min(back, at.z);
         EXPECT_LT(unit->GetTransform().Forward().z, -0.95f) << "facing the camera";
         EXPECT_TRUE(unit->Animator()->GetCurrentStateInfo().IsName("Cheer"));
         const auto* rig = unit->GetGameObject().GetComponentInChildren<game::SoldierRig>();
@@ -131,6 +154,7 @@ TEST_F(BattleEndingScenario, AWonSquadLinesUpPastTheGatesAndCheersUnderConfettiW
         cheering.push_back(unit);
     }
     ASSERT_EQ(cheering.size(), 4u) << "nobody fell on the way";
+    EXPECT_LT(front - back, 0.6f) << "side by side on one line";
     centre = centre / 4.0f;
 
     // The camera has settled on the squad from close by, low on the screen below the win panel.

@@ -151,10 +151,12 @@ void BattleEnding::StartConfetti()
             engine::GameObject::Create("Confetti " + std::to_string(i + 1), &holder->transform);
         auto* system = colour->AddComponent<engine::ParticleSystem>();
         system->playOnAwake = false;
+        // It keeps falling while the win screen is up.
         system->duration = 3.5f;
+        system->looping = true;
         system->startDelay = 0.05f * static_cast<float>(i);
         system->burstCount = 18;
-        system->emissionRate = 16.0f;
+        system->emissionRate = 12.0f;
         system->startLifetime = {4.0f, 6.0f};
         system->startSpeed = {0.6f, 1.8f};
         system->startSize = {0.1f, 0.17f};

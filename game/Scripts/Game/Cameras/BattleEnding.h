@@ -1,7 +1,7 @@
 #pragma once
 // BattleEnding: makes the end of a battle a moment to see. On a win the soldiers running through the
 // gates stop on a line a little past them, turn to the camera and cheer, confetti in the team's
-// colours falls over the screen, and the camera settles on the squad. On a loss the camera settles
+// colours falls over the screen (as long as the scene lasts), and the camera settles on the squad. On a loss the camera settles
 // on the last soldier as he falls and stays there.
 //
 // It acts only after the battle is decided (the game state is LevelComplete or LevelFailed by then),
@@ -40,10 +40,11 @@ public:
     // --- Authored --------------------------------------------------------------------------------------
     // The battle's view, settled at the end.
     engine::ObjectRef<CameraDynamicView> view;
-    // World units past the first soldier to reach the gates where the squad stops.
-    float stopBeyondGates = 2.5f;
+    // World units past the first soldier to reach the gates where the squad stops: far enough that
+    // the settled camera sees it beyond the arch, not through it.
+    float stopBeyondGates = 4.5f;
     // The settled camera's distance from the squad (won) and from the fallen soldier (lost).
-    float wonDistance = 14.0f;
+    float wonDistance = 11.0f;
     float lostDistance = 11.0f;
     // Where on the screen (0 the bottom edge, 1 the top) the settled camera shows them: below the
     // end-of-level panel that opens over the middle.

@@ -259,7 +259,12 @@ void RunThroughGatesState::OnStateUpdate()
         return;
     }
     const float aheadZ = stopping ? std::max(stopZ, position.z) : position.z + 4.0f;
-    if (stopping && aheadZ - position.z < ArrivalDistance)
+    // A line beyond the walkable road is never reached: standing still on the way counts as there.
+    const float step = engine::Time::DeltaTime();
+    const bool still = position.z - lastZ < StillSpeed * step;
+    stillSeconds = still ? stillSeconds + step : 0.0f;
+    lastZ = position.z;
+    if (stopping && (aheadZ - position.z < ArrivalDistance || stillSeconds > StillArrival))
     {
         cheering = true;
         SetTurnsBody(unit, false);

@@ -99,11 +99,17 @@ public:
     static int IsCheeringParameter();
     // Within this much of the stop line the unit has arrived.
     static constexpr float ArrivalDistance = 0.35f;
+    // Seconds of hardly getting forward (below StillSpeed, world units per second) on the way to the
+    // line that also count as arriving.
+    static constexpr float StillArrival = 0.3f;
+    static constexpr float StillSpeed = 0.2f;
     // Degrees per second the unit turns toward the camera once it stands.
     static constexpr float TurnSpeed = 360.0f;
 
 private:
     float stopZ = 0.0f;
+    float stillSeconds = 0.0f;
+    float lastZ = 0.0f;
     bool stopping = false;
     bool cheering = false;
 };
