@@ -1,8 +1,8 @@
 #pragma once
 // BattleEnding: makes the end of a battle a moment to see. On a win the soldiers running through the
 // gates stop on a line a little past them, turn to the camera and cheer, confetti in the team's
-// colours falls over the screen (as long as the scene lasts), and the camera settles on the squad. On a loss the camera settles
-// on the last soldier as he falls and stays there.
+// colours falls over the screen (as long as the scene lasts), and the camera settles on the squad. On a loss
+// the camera settles on the last soldier as he falls and stays there.
 //
 // It acts only after the battle is decided (the game state is LevelComplete or LevelFailed by then),
 // so nothing a battle measures changes; the end-of-level screens open over it as always. In a
