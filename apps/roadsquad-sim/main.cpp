@@ -191,6 +191,7 @@ std::string CampaignLine(int campaign, std::uint32_t seed, const game::CampaignB
                                            {"loss", battle.coins.loss}};
     line["upgrades_bought"] = battle.upgradesBought;
     line["seed"] = seed;
+    line["spent"] = battle.spent;
     line["currency"] = battle.currency;
     line["kills"] = battle.result.kills;
     line["abilities_used"] = battle.result.abilitiesUsed;

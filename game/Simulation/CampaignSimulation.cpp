@@ -286,7 +286,9 @@ CampaignResult CampaignSimulation::Run(const CampaignRequest& request,
             battle.level = number;
             battle.attempt = attempts;
             player.ChooseTeam();
+            const float held = GameCurrencyManager::CurrencyAmount();
             battle.upgradesBought = player.Spend();
+            battle.spent = held - GameCurrencyManager::CurrencyAmount();
             world.PlayBattle(path, request.abilities, &reactions, request.maxTime, battle.result);
             if (!battle.result.problem.empty())
             {

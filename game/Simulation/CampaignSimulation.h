@@ -57,8 +57,9 @@ struct CampaignBattle
     int attempt = 0; // 1 for the first battle of the level
     BattleResult result;
     CampaignCoins coins;
-    // Upgrade levels bought in the menu before this battle.
+    // Upgrade levels bought in the menu before this battle, and the coins they took.
     int upgradesBought = 0;
+    float spent = 0.0f;
     // Whole coins held once the battle's rewards are paid.
     float currency = 0.0f;
 };

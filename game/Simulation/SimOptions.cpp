@@ -59,6 +59,17 @@ template <class T> bool ParseNumber(std::string_view text, T& out)
     return error == std::errc() && ptr == end;
 }
 
+// Built piece by piece: gcc 12 warns falsely about a chain of + on a literal here.
+std::string Quoted(std::string_view text)
+{
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
+}
+
 bool IsCampaignFlag(std::string_view flag)
 {
     return flag == "--campaigns" || flag == "--team-policy" || flag == "--spend" ||
@@ -174,7 +185,7 @@ SimParse ParseSimOptions(std::span<const std::string_view> args, std::string_vie
             return fail(std::string(flag) + " needs a value");
         }
         const std::string_view text = args[++i];
-        const std::string quoted = "\"" + std::string(text) + "\"";
+        const std::string quoted = Quoted(text);
         if (flag == "--level")
         {
             options.levelText = std::string(text);
