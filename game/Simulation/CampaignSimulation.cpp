@@ -286,9 +286,6 @@ CampaignResult CampaignSimulation::Run(const CampaignRequest& request,
             battle.level = number;
             battle.attempt = attempts;
             player.ChooseTeam();
-            const float held = GameCurrencyManager::CurrencyAmount();
-            battle.upgradesBought = player.Spend();
-            battle.spent = held - GameCurrencyManager::CurrencyAmount();
             world.PlayBattle(path, request.abilities, &reactions, request.maxTime, battle.result);
             if (!battle.result.problem.empty())
             {
@@ -310,6 +307,10 @@ CampaignResult CampaignSimulation::Run(const CampaignRequest& request,
             world.ReturnToMenu();
             battle.coins.map = ShowMap(numbers);
             battle.currency = GameCurrencyManager::CurrencyAmount();
+            // What this battle's earnings buy goes on its own line; a lost level is retried with it.
+            player.ChooseTeam();
+            battle.upgradesBought = player.Spend();
+            battle.spent = battle.currency - GameCurrencyManager::CurrencyAmount();
             onBattle(battle);
             if (battle.result.outcome == BattleOutcome::Won)
             {

@@ -57,10 +57,10 @@ struct CampaignBattle
     int attempt = 0; // 1 for the first battle of the level
     BattleResult result;
     CampaignCoins coins;
-    // Upgrade levels bought in the menu before this battle, and the coins they took.
+    // Upgrade levels bought in the menu after this battle, and the coins they took.
     int upgradesBought = 0;
     float spent = 0.0f;
-    // Whole coins held once the battle's rewards are paid.
+    // Whole coins held once the battle's rewards are paid, before the spending.
     float currency = 0.0f;
 };
 

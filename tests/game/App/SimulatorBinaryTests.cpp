@@ -274,9 +274,9 @@ TEST(SimulatorBinary, ACampaignPrintsItsBattlesInOrderAndTheSameLinesWhateverThe
         }
         const auto& coins = line["coins"];
         held += coins["kills"].get<double>() + coins["claim"].get<double>() + coins["map"].get<double>() +
-                coins["loss"].get<double>() - line["spent"].get<double>();
+                coins["loss"].get<double>();
         EXPECT_NEAR(line["currency"].get<double>(), held, 1.0) << "every coin has a source: " << one.lines[i];
-        held = line["currency"].get<double>();
+        held = line["currency"].get<double>() - line["spent"].get<double>();
         ++battles;
         seconds += line["duration"].get<double>();
     }
