@@ -24,8 +24,8 @@ using engine::Vector3;
 constexpr Color CoreColor{3.4f, 3.1f, 2.2f, 1.0f};
 constexpr Color FlameColor{3.0f, 1.45f, 0.35f, 1.0f};
 constexpr Color FlameDeep{2.4f, 0.7f, 0.15f, 1.0f};
-constexpr Color SmokeColor{0.2f, 0.19f, 0.18f, 1.0f};
-constexpr Color SmokeLight{0.32f, 0.3f, 0.28f, 1.0f};
+constexpr Color SmokeColor{0.3f, 0.29f, 0.28f, 1.0f};
+constexpr Color SmokeLight{0.42f, 0.4f, 0.38f, 1.0f};
 constexpr Color Rubble{0.22f, 0.2f, 0.18f, 1.0f};
 constexpr Color Ember{2.6f, 1.1f, 0.25f, 1.0f};
 
@@ -177,9 +177,9 @@ void Fireball::Show()
     place(Flame, at + Vector3{0.0f, radius * 0.35f * Ease(u / 0.6f), 0.0f}, radius * (0.35f + 0.65f * swell),
           FadeBetween(u, 0.22f, 0.55f), turn * Quaternion::Euler(0.0f, 40.0f * u, 0.0f));
     // Smoke takes over from the flame, rising, growing and thinning.
-    const float smokeAlpha = u < 0.12f ? 0.0f : 0.8f * FadeBetween(u, 0.45f, 1.0f);
+    const float smokeAlpha = u < 0.12f ? 0.0f : 0.6f * FadeBetween(u, 0.4f, 1.0f);
     place(Smoke, at + Vector3{0.0f, radius * (0.2f + 1.1f * EaseOut(u)), 0.0f},
-          radius * (0.6f + 0.8f * EaseOut((u - 0.1f) / 0.9f)), smokeAlpha,
+          radius * (0.55f + 0.6f * EaseOut((u - 0.1f) / 0.9f)), smokeAlpha,
           turn * Quaternion::Euler(0.0f, -30.0f * u, 0.0f));
 
     // Debris on ballistic arcs from the edge of the flash, resting where it lands.
