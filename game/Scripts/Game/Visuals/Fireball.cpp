@@ -21,7 +21,7 @@ using engine::Quaternion;
 using engine::Vector3;
 
 // Channels above 1 outshine the lighting: fire glows on every face.
-constexpr Color CoreColor{3.4f, 3.1f, 2.2f, 1.0f};
+constexpr Color CoreColor{2.8f, 2.3f, 0.9f, 1.0f};
 constexpr Color FlameColor{3.0f, 1.45f, 0.35f, 1.0f};
 constexpr Color FlameDeep{2.4f, 0.7f, 0.15f, 1.0f};
 constexpr Color SmokeColor{0.3f, 0.29f, 0.28f, 1.0f};
