@@ -142,17 +142,15 @@ engine::SharedMesh PartMesh(ZombieBuild build, int outfitIndex, const HumanoidSh
                                     Quaternion::Euler(0.0f, 0.0f, -6.0f)});
                 b.Box({s.torsoWidth * 1.06f, 0.08f, s.torsoDepth * 0.9f}, outfit.shirt,
                       MeshPlacement{{0.0f, l * 0.9f, 0.0f}});
-                // Rags hang from the torn hem, front and back, each its own length.
-                for (int i = 0; i < 4; ++i)
+                // Rags hang from the torn hem, front and back, each its own length (a piece of
+                // cloth through the body: one box per rag keeps a horde cheap to draw).
+                for (int i = 0; i < 3; ++i)
                 {
-                    const float x = (static_cast<float>(i) - 1.5f) * s.torsoWidth * 0.26f;
+                    const float x = (static_cast<float>(i) - 1.0f) * s.torsoWidth * 0.32f;
                     const float drop = 0.1f + 0.05f * static_cast<float>((i * 7 + outfitIndex) % 3);
-                    for (float face : {-1.0f, 1.0f})
-                    {
-                        b.Box({s.torsoWidth * 0.2f, drop, 0.025f}, outfit.shirt,
-                              MeshPlacement{{x, -drop * 0.35f, face * s.torsoDepth * 0.47f},
-                                            Quaternion::Euler(face * 10.0f, 0.0f, (i % 2 ? 14.0f : -11.0f))});
-                    }
+                    b.Box({s.torsoWidth * 0.2f, drop, s.torsoDepth * 1.02f}, outfit.shirt,
+                          MeshPlacement{{x, -drop * 0.35f, 0.0f},
+                                        Quaternion::Euler(0.0f, 0.0f, (i % 2 ? 14.0f : -11.0f))});
                 }
                 break;
             }
@@ -190,8 +188,8 @@ engine::SharedMesh PartMesh(ZombieBuild build, int outfitIndex, const HumanoidSh
                 const float reach = s.lowerArmLength * 0.85f;
                 b.Box({s.armThickness * 0.95f, reach * 0.7f, s.armThickness * 0.95f}, skin,
                       MeshPlacement{{0.0f, -reach * 0.35f, 0.0f}});
-                b.BevelledBox({s.armThickness * 1.3f, reach * 0.3f, s.armThickness * 1.1f}, 0.02f, skin,
-                              MeshPlacement{{0.0f, -reach * 0.8f, 0.0f}});
+                b.Box({s.armThickness * 1.3f, reach * 0.3f, s.armThickness * 1.1f}, skin,
+                      MeshPlacement{{0.0f, -reach * 0.8f, 0.0f}});
                 b.Box({s.armThickness * 0.2f, reach * 0.3f, s.armThickness * 0.2f}, Teeth,
                       MeshPlacement{{s.armThickness * 0.4f, -reach * 0.45f, s.armThickness * 0.42f}});
                 b.Box({s.armThickness * 0.5f, 0.05f, 0.02f}, Blood,
