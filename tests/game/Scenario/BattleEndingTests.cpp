@@ -183,6 +183,8 @@ TEST_F(BattleEndingScenario, AWonSquadLinesUpPastTheGatesAndCheersUnderConfettiW
         colours.insert({system->startColor.r, system->startColor.g, system->startColor.b});
     }
     EXPECT_EQ(colours.size(), systems.size());
+    const engine::Color team = game::SoldierRig::TeamColor;
+    EXPECT_EQ(colours.count({team.r, team.g, team.b}), 1u) << "the squad's own colour";
 }
 
 TEST_F(BattleEndingScenario, ALostBattlesCameraSettlesOnTheLastSoldierToFallAndStaysThere)

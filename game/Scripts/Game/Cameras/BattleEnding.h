@@ -8,6 +8,7 @@
 // so nothing a battle measures changes; the end-of-level screens open over it as always. In a
 // running battle it only remembers which soldier is the last one standing.
 
+#include "Scripts/Game/Visuals/SoldierRig.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
@@ -50,10 +51,12 @@ public:
     // end-of-level panel that opens over the middle.
     float wonScreenHeight = 0.15f;
     float lostScreenHeight = 0.15f;
-    // The confetti's colours, one particle system each.
-    std::vector<engine::Color> confettiColors{{1.00f, 0.78f, 0.24f, 1.0f}, {0.26f, 0.69f, 0.28f, 1.0f},
-                                              {0.24f, 0.55f, 1.00f, 1.0f}, {0.94f, 0.54f, 0.14f, 1.0f},
-                                              {0.88f, 0.28f, 0.24f, 1.0f}, {0.96f, 0.96f, 0.96f, 1.0f}};
+    // The confetti's colours, one particle system each: the squad's blue with a paler blue, white and
+    // gold.
+    std::vector<engine::Color> confettiColors{SoldierRig::TeamColor,
+                                              {0.55f, 0.82f, 1.0f, 1.0f},
+                                              {0.96f, 0.96f, 0.96f, 1.0f},
+                                              {1.0f, 0.78f, 0.24f, 1.0f}};
 
     Outcome Result() const { return outcome; }
     // The soldier the lost battle's camera settles on; none before a loss.
