@@ -355,14 +355,16 @@ std::optional<AssetData> AssetData::Parse(std::string_view text, std::string* pr
     }
     if (problem)
     {
-        if (parser.offset == std::string::npos || parser.offset > text.size())
+        if (parser.offset == std::string::npos)
         {
             *problem = parser.reason;
         }
         else
         {
-            // The parser counts the character it stopped at; lines and columns count from 1.
-            const std::string_view before = text.substr(0, parser.offset == 0 ? 0 : parser.offset - 1);
+            // The parser counts the character it stopped at (one past the end when the text ends
+            // early); lines and columns count from 1.
+            const std::size_t stop = std::min(parser.offset, text.size() + 1);
+            const std::string_view before = text.substr(0, stop == 0 ? 0 : stop - 1);
             const std::size_t line =
                 1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
             const std::size_t lineStart = before.rfind('\n');

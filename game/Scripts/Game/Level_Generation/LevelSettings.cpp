@@ -6,6 +6,8 @@
 #include "Scripts/Helpers/RecordReferenceList.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
+
 namespace game
 {
 
@@ -109,8 +111,10 @@ void LevelSettings::Read(engine::AssetReader& reader)
     reader.Read("seed", seed);
     reader.Read("locationName", locationName);
     reader.Read("levelTiles", levelTiles, LevelTilesRange);
-    reader.Read("minPower", minPower, PowerRange);
     reader.Read("maxPower", maxPower, PowerRange);
+    // A refused minimum falls back to no more than the maximum: one bad number, one line.
+    minPower = std::min(minPower, maxPower);
+    reader.Read("minPower", minPower, PowerRange);
     reader.Read("enemyLevel", enemyLevel, EnemyLevelRange);
     ReadProbabilityList(reader, "enemyPrefabs", enemyPrefabs);
     ReadProbabilityList(reader, "roadTilePrefabs", roadTilePrefabs);
