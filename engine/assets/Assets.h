@@ -99,10 +99,10 @@ struct IntRange
     bool Contains(int value) const { return value >= min && value <= max; }
 };
 
-// The longest text a field takes unless its record says otherwise; longer texts are refused.
+// The longest text a field takes; longer ones are refused (names, paths and labels are far shorter).
 inline constexpr std::size_t MaxTextLength = 4096;
 
-// `text` cut to `limit` characters with "..." after it, for log lines.
+// `text` cut to about `limit` characters with "... (N characters)" after it, for log lines.
 std::string ClipForLog(std::string_view text, std::size_t limit = 300);
 
 // Reads one JSON value of an asset (the whole asset, or an object, list or value inside it) with
@@ -207,7 +207,7 @@ public:
     static bool ReportOnce(std::string_view tag, std::string_view message);
 
     // The parsed JSON of one asset from this world's source, or from `source`; none (logged) when missing
-    // or malformed. To check a text that comes from elsewhere (a fuzzer's buffer), AssetData::Parse.
+    // or malformed. A text held elsewhere (a buffer) goes through AssetData::Parse or a MemoryAssetSource.
     static std::optional<AssetData> LoadData(std::string_view resourcePath);
     static std::optional<AssetData> LoadData(const AssetSource& source, std::string_view resourcePath);
     static bool Exists(std::string_view resourcePath);

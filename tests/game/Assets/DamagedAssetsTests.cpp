@@ -380,14 +380,31 @@ INSTANTIATE_TEST_SUITE_P(
                       BattleDamage{"ABillionTiles", "/levelTiles", "1000000000", "\"levelTiles\""}),
     [](const ::testing::TestParamInfo<BattleDamage>& param) { return std::string(param.param.name); });
 
-TEST(DamagedLevelBattle, AZombieTemplateThatIsMissingIsReportedOncePerCauseNotEveryTick)
+struct SpawnDamage
+{
+    const char* name;
+    std::string raw;
+    // A line that says why nothing spawns.
+    const char* said;
+};
+
+void PrintTo(const SpawnDamage& damage, std::ostream* out)
+{
+    *out << damage.name;
+}
+
+class ZombieThatCannotSpawn : public ::testing::TestWithParam<SpawnDamage>
+{
+};
+
+TEST_P(ZombieThatCannotSpawn, IsReportedOncePerCauseNotEveryTick)
 {
     engine::World::Reset();
     game::BattleRequest request;
     request.level = Level1;
     request.maxTime = 60.0f;
-    request.assets = std::make_shared<engine::MemoryAssetSource>(
-        Damaged(Level1, "/enemyPrefabs/0/item", "\"Zombies/Zombie Nowhere\""));
+    request.assets =
+        std::make_shared<engine::MemoryAssetSource>(Damaged(Level1, "/enemyPrefabs/0/item", GetParam().raw));
     engine::Log::Capture capture;
 
     game::BattleSimulation::Run(request);
@@ -395,16 +412,24 @@ TEST(DamagedLevelBattle, AZombieTemplateThatIsMissingIsReportedOncePerCauseNotEv
     std::map<std::string, int> seen;
     for (const std::string& line : ErrorLines(capture))
     {
-        if (line.find("Zombie Nowhere") != std::string::npos)
-        {
-            ++seen[line];
-        }
+        ++seen[line];
+        EXPECT_LT(line.size(), 1000u) << line.substr(0, 200);
     }
-    EXPECT_FALSE(seen.empty()) << "the spawner says why it spawns nothing";
     for (const auto& [line, count] : seen)
     {
-        EXPECT_EQ(count, 1) << line;
+        EXPECT_EQ(count, 1) << line.substr(0, 200);
     }
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, GetParam().said))
+        << "the log says why nothing spawns";
 }
+
+INSTANTIATE_TEST_SUITE_P(RealAssets, ZombieThatCannotSpawn,
+                         ::testing::Values(SpawnDamage{"TemplateMissing", "\"Zombies/Zombie Nowhere\"",
+                                                       "\"Zombies/Zombie Nowhere\" gives no zombie"},
+                                           SpawnDamage{"TemplateNameOf100MB",
+                                                       '"' + std::string(100'000'000, 'Z') + '"',
+                                                       "a weighted list is empty"}),
+                         [](const ::testing::TestParamInfo<SpawnDamage>& param)
+                         { return std::string(param.param.name); });
 
 } // namespace
