@@ -3,12 +3,15 @@
 #include "engine/core/World.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <exception>
 #include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
+#include <set>
+#include <tuple>
 
 namespace engine
 {
@@ -59,6 +62,132 @@ const AssetSource& CurrentSource()
     const std::shared_ptr<const AssetSource>& source = WorldState<SourceState>::Get().source;
     return source ? *source : *DefaultSource();
 }
+
+struct ReportedLines
+{
+    std::set<std::string, std::less<>> lines;
+};
+
+// Texts in a message (paths, fields, values) are cut short: a 100 MB name never reaches the log whole.
+template <class T> decltype(auto) Clipped(const T& value)
+{
+    if constexpr (std::is_convertible_v<const T&, std::string_view>)
+    {
+        return ClipForLog(std::string_view(value), 400);
+    }
+    else
+    {
+        return value;
+    }
+}
+
+// Every problem line of this file goes through here, so a value read again and again is logged once.
+template <class... Args> void Report(fmt::format_string<Args...> format, const Args&... args)
+{
+    const auto clipped = std::make_tuple(Clipped(args)...);
+    std::apply(
+        [&](const auto&... shown) {
+            Assets::ReportOnce("assets",
+                               fmt::vformat(fmt::string_view(format), fmt::make_format_args(shown...)));
+        },
+        clipped);
+}
+
+// A JSON value for a message: cut short, so a 100 MB text never reaches the log whole.
+std::string Shown(const Json& value)
+{
+    if (value.is_string())
+    {
+        return ClipForLog(Json(ClipForLog(value.get_ref<const std::string&>(), 120)).dump(), 160);
+    }
+    if (value.is_structured())
+    {
+        return value.is_array() ? fmt::format("a list of {}", value.size())
+                                : fmt::format("an object of {} fields", value.size());
+    }
+    return value.dump();
+}
+
+// Deeper documents are refused: the readers of nested values (screens, recipes) walk them recursively.
+constexpr std::size_t MaxDepth = 64;
+
+// Builds the document as nlohmann's own parser does, but keeps where it failed: its number overflow
+// error (1e999) carries no position, and it would escape as an out_of_range exception.
+struct PlacedDomParser
+{
+    explicit PlacedDomParser(Json& root) : dom(root, false) {}
+
+    bool null() { return dom.null(); }
+    bool boolean(bool value) { return dom.boolean(value); }
+    bool number_integer(Json::number_integer_t value) { return dom.number_integer(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return dom.number_unsigned(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t& text)
+    {
+        return dom.number_float(value, text);
+    }
+    bool string(Json::string_t& value) { return dom.string(value); }
+    bool binary(Json::binary_t& value) { return dom.binary(value); }
+    bool start_object(std::size_t size) { return Deeper() && dom.start_object(size); }
+    bool key(Json::string_t& value) { return dom.key(value); }
+    bool end_object()
+    {
+        --depth;
+        return dom.end_object();
+    }
+    bool start_array(std::size_t size) { return Deeper() && dom.start_array(size); }
+    bool end_array()
+    {
+        --depth;
+        return dom.end_array();
+    }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& /*lastToken*/, const Exception& error)
+    {
+        Fail(position, error.what());
+        return false;
+    }
+
+    bool Deeper()
+    {
+        if (++depth > MaxDepth)
+        {
+            Fail(std::string::npos, fmt::format("nested deeper than {} levels", MaxDepth));
+            return false;
+        }
+        return true;
+    }
+    void Fail(std::size_t position, std::string_view what)
+    {
+        if (failed)
+        {
+            return;
+        }
+        failed = true;
+        offset = position;
+        // "[json.exception.parse_error.101] parse error at line 1, column 2: syntax error ..." keeps
+        // only the reason: the place is told from the offset, the same way for every error.
+        std::string_view text = what;
+        if (std::size_t bracket = text.find("] ");
+            text.substr(0, 1) == "[" && bracket != std::string_view::npos)
+        {
+            text.remove_prefix(bracket + 2);
+        }
+        if (text.substr(0, 11) == "parse error")
+        {
+            if (std::size_t colon = text.find(": "); colon != std::string_view::npos)
+            {
+                text.remove_prefix(colon + 2);
+            }
+        }
+        reason = ClipForLog(text);
+    }
+
+    nlohmann::detail::json_sax_dom_parser<Json> dom;
+    std::size_t depth = 0;
+    bool failed = false;
+    std::size_t offset = std::string::npos;
+    std::string reason;
+};
 
 struct AssetCache
 {
@@ -183,9 +312,20 @@ template <class Step> void RunRecordStep(std::string_view resourcePath, const ch
     }
     catch (const std::exception& error)
     {
-        Log::Error("assets", "\"{}\" could not be {}: {}; the fields not read keep their defaults",
-                   resourcePath, stepName, error.what());
+        Report("\"{}\" could not be {}: {}; the fields not read keep their defaults", resourcePath, stepName,
+               ClipForLog(error.what()));
     }
+}
+
+std::string RangeText(FloatRange range)
+{
+    return range.aboveMin ? fmt::format("above {} up to {}", range.min, range.max)
+                          : fmt::format("{}..{}", range.min, range.max);
+}
+
+std::string RangeText(IntRange range)
+{
+    return fmt::format("{}..{}", range.min, range.max);
 }
 
 } // namespace
@@ -196,20 +336,44 @@ AssetData::AssetData() : document(std::make_shared<const Json>()) {}
 
 std::optional<AssetData> AssetData::Parse(std::string_view text, std::string* problem)
 {
+    auto document = std::make_shared<Json>();
+    PlacedDomParser parser(*document);
+    bool parsed = false;
     try
     {
+        parsed = Json::sax_parse(text, &parser) && !parser.failed;
+    }
+    catch (const std::exception& error)
+    {
+        parser.Fail(std::string::npos, error.what());
+    }
+    if (parsed)
+    {
         AssetData data;
-        data.document = std::make_shared<const Json>(Json::parse(text));
+        data.document = std::move(document);
         return data;
     }
-    catch (const Json::parse_error& error)
+    if (problem)
     {
-        if (problem)
+        if (parser.offset == std::string::npos)
         {
-            *problem = error.what();
+            *problem = parser.reason;
         }
-        return std::nullopt;
+        else
+        {
+            // The parser counts the character it stopped at (one past the end when the text ends
+            // early); lines and columns count from 1.
+            const std::size_t stop = std::min(parser.offset, text.size() + 1);
+            const std::string_view before = text.substr(0, stop == 0 ? 0 : stop - 1);
+            const std::size_t line =
+                1 + static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+            const std::size_t lineStart = before.rfind('\n');
+            const std::size_t column =
+                before.size() - (lineStart == std::string_view::npos ? 0 : lineStart + 1) + 1;
+            *problem = fmt::format("line {}, column {}: {}", line, column, parser.reason);
+        }
     }
+    return std::nullopt;
 }
 
 AssetReader AssetData::Reader(std::string_view assetPath) const
@@ -230,19 +394,9 @@ AssetKind AssetReader::KindOf(std::string_view field) const
     return value ? KindOfValue(*value) : AssetKind::Missing;
 }
 
-template <class T>
-bool AssetReader::ReadScalar(std::string_view field, T& out, bool required, const char* kind) const
+// Why `value` cannot be read as a T; empty when it can.
+template <class T> std::string ProblemOf(const Json& value, const char* kind)
 {
-    const Json* found = FieldOf(JsonOf(node), field);
-    if (!found)
-    {
-        if (required)
-        {
-            Log::Error("assets", "\"{}\": field \"{}\" is missing; using {}", path, field, Json(out).dump());
-        }
-        return false;
-    }
-    const Json& value = *found;
     bool ok = false;
     if constexpr (std::is_same_v<T, bool>)
     {
@@ -251,22 +405,59 @@ bool AssetReader::ReadScalar(std::string_view field, T& out, bool required, cons
     else if constexpr (std::is_same_v<T, int>)
     {
         ok = FitsInt(value);
+        if (!ok && value.is_number())
+        {
+            return fmt::format("should be {} (-2147483648..2147483647) but is {}", kind, Shown(value));
+        }
     }
     else if constexpr (std::is_floating_point_v<T>)
     {
         ok = value.is_number();
+        if (ok)
+        {
+            // The parser never gives a number that is not finite, but a double may not fit a float.
+            const double number = value.get<double>();
+            const double largest = std::is_same_v<T, float> ? double(FLT_MAX) : DBL_MAX;
+            if (!std::isfinite(number) || std::fabs(number) > largest)
+            {
+                return fmt::format("is {}, which is too large for a number here", Shown(value));
+            }
+        }
     }
     else
     {
         ok = value.is_string();
+        if (ok && value.get_ref<const std::string&>().size() > MaxTextLength)
+        {
+            return fmt::format("is a text of {} characters, longer than the {} allowed ({})",
+                               value.get_ref<const std::string&>().size(), MaxTextLength, Shown(value));
+        }
     }
     if (!ok)
     {
-        Log::Error("assets", "\"{}\": field \"{}\" should be {} but is {} ({}); using {}", path, field, kind,
-                   TypeNameOf(value), value.dump(), Json(out).dump());
+        return fmt::format("should be {} but is {} ({})", kind, TypeNameOf(value), Shown(value));
+    }
+    return {};
+}
+
+template <class T>
+bool AssetReader::ReadScalar(std::string_view field, T& out, bool required, const char* kind) const
+{
+    const Json* found = FieldOf(JsonOf(node), field);
+    if (!found)
+    {
+        if (required)
+        {
+            Report("\"{}\": field \"{}\" is missing; using {}", path, field, Shown(Json(out)));
+        }
         return false;
     }
-    out = value.get<T>();
+    if (std::string problem = ProblemOf<T>(*found, kind); !problem.empty())
+    {
+        Report("\"{}\": field \"{}\" {}; using {}", path, field, problem, Shown(Json(out)));
+        return false;
+    }
+    out = found->get<T>();
     return true;
 }
 
@@ -293,23 +484,41 @@ bool AssetReader::Read(std::string_view field, std::string& out, bool required) 
 
 namespace
 {
-template <class T, class Check>
+// Lists of authored numbers or texts are short; a longer one is a damaged file.
+constexpr std::size_t MaxListLength = 100000;
+
+template <class T, class Range>
 bool ReadList(const AssetReader& reader, const Json& object, std::string_view field, std::vector<T>& out,
-              bool required, Check check, const char* kind)
+              bool required, const char* kind, const Range* range)
 {
     if (!reader.Array(field, required))
     {
         return false;
     }
     const Json& array = *FieldOf(object, field);
+    if (array.size() > MaxListLength)
+    {
+        reader.Error(field, fmt::format("holds {} items, more than the {} allowed; using {} items",
+                                        array.size(), MaxListLength, out.size()));
+        return false;
+    }
     std::vector<T> values;
+    values.reserve(array.size());
     for (std::size_t i = 0; i < array.size(); ++i)
     {
         const Json& item = array[i];
-        if (!check(item))
+        std::string problem = ProblemOf<T>(item, kind);
+        if constexpr (!std::is_same_v<T, std::string>)
+        {
+            if (problem.empty() && range && !range->Contains(item.get<T>()))
+            {
+                problem = fmt::format("is {}, outside {}", Shown(item), RangeText(*range));
+            }
+        }
+        if (!problem.empty())
         {
             reader.Error(fmt::format("{}[{}]", field, i),
-                         fmt::format("should be {} but is {}", kind, item.dump()));
+                         fmt::format("{}; the list keeps its default", problem));
             return false;
         }
         values.push_back(item.get<T>());
@@ -321,17 +530,72 @@ bool ReadList(const AssetReader& reader, const Json& object, std::string_view fi
 
 bool AssetReader::Read(std::string_view field, std::vector<std::string>& out, bool required) const
 {
-    return ReadList(
-        *this, JsonOf(node), field, out, required, [](const Json& j) { return j.is_string(); }, "a text");
+    return ReadList(*this, JsonOf(node), field, out, required, "a text",
+                    static_cast<const IntRange*>(nullptr));
 }
 bool AssetReader::Read(std::string_view field, std::vector<float>& out, bool required) const
 {
-    return ReadList(
-        *this, JsonOf(node), field, out, required, [](const Json& j) { return j.is_number(); }, "a number");
+    return ReadList(*this, JsonOf(node), field, out, required, "a number",
+                    static_cast<const FloatRange*>(nullptr));
 }
 bool AssetReader::Read(std::string_view field, std::vector<int>& out, bool required) const
 {
-    return ReadList(*this, JsonOf(node), field, out, required, FitsInt, "a whole number");
+    return ReadList(*this, JsonOf(node), field, out, required, "a whole number",
+                    static_cast<const IntRange*>(nullptr));
+}
+bool AssetReader::Read(std::string_view field, std::vector<float>& out, FloatRange range, bool required) const
+{
+    return ReadList(*this, JsonOf(node), field, out, required, "a number", &range);
+}
+bool AssetReader::Read(std::string_view field, std::vector<int>& out, IntRange range, bool required) const
+{
+    return ReadList(*this, JsonOf(node), field, out, required, "a whole number", &range);
+}
+
+bool AssetReader::Read(std::string_view field, float& out, FloatRange range, bool required) const
+{
+    float value = out;
+    if (!Read(field, value, required))
+    {
+        return false;
+    }
+    const bool kept = Require(field, value, range, out);
+    out = value;
+    return kept;
+}
+
+bool AssetReader::Read(std::string_view field, int& out, IntRange range, bool required) const
+{
+    int value = out;
+    if (!Read(field, value, required))
+    {
+        return false;
+    }
+    const bool kept = Require(field, value, range, out);
+    out = value;
+    return kept;
+}
+
+bool AssetReader::Require(std::string_view field, float& value, FloatRange range, float fallback) const
+{
+    if (range.Contains(value))
+    {
+        return true;
+    }
+    Error(field, fmt::format("is {}, outside {}; using {}", value, RangeText(range), fallback));
+    value = fallback;
+    return false;
+}
+
+bool AssetReader::Require(std::string_view field, int& value, IntRange range, int fallback) const
+{
+    if (range.Contains(value))
+    {
+        return true;
+    }
+    Error(field, fmt::format("is {}, outside {}; using {}", value, RangeText(range), fallback));
+    value = fallback;
+    return false;
 }
 
 bool AssetReader::Read(std::string_view field, Vector3& out, bool required) const
@@ -372,7 +636,7 @@ std::string AssetReader::AsText() const
 
 std::string AssetReader::Dump() const
 {
-    return JsonOf(node).dump();
+    return ClipForLog(JsonOf(node).dump());
 }
 
 std::optional<AssetReader> AssetReader::Field(std::string_view field) const
@@ -394,7 +658,8 @@ std::optional<AssetReader> AssetReader::Object(std::string_view field, bool requ
     }
     if (required || value)
     {
-        Log::Error("assets", "\"{}\": field \"{}\" should be an object", path, field);
+        Report("\"{}\": field \"{}\" should be an object{}", path, field,
+               value ? fmt::format(" but is {}", Shown(*value)) : std::string());
     }
     return std::nullopt;
 }
@@ -408,7 +673,8 @@ std::optional<AssetReader> AssetReader::Array(std::string_view field, bool requi
     }
     if (required || value)
     {
-        Log::Error("assets", "\"{}\": field \"{}\" should be a list", path, field);
+        Report("\"{}\": field \"{}\" should be a list{}", path, field,
+               value ? fmt::format(" but is {}", Shown(*value)) : std::string());
     }
     return std::nullopt;
 }
@@ -464,7 +730,33 @@ void AssetReader::RequirePositive(std::string_view field, float& value, float fa
 
 void AssetReader::Error(std::string_view field, std::string_view problem) const
 {
-    Log::Error("assets", "\"{}\": field \"{}\" {}", path, field, problem);
+    Report("\"{}\": field \"{}\" {}", path, field, problem);
+}
+
+std::string ClipForLog(std::string_view text, std::size_t limit)
+{
+    if (text.size() <= limit)
+    {
+        return std::string(text);
+    }
+    // Not inside a UTF-8 sequence: the cut text stays valid for the log file and the terminal.
+    std::size_t cut = limit;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+    {
+        --cut;
+    }
+    return fmt::format("{}... ({} characters)", text.substr(0, cut), text.size());
+}
+
+bool Assets::ReportOnce(std::string_view tag, std::string_view message)
+{
+    const std::string line = ClipForLog(message, 1000);
+    if (!WorldState<ReportedLines>::Get().lines.insert(line).second)
+    {
+        return false;
+    }
+    Log::Error(tag, "{}", line);
+    return true;
 }
 
 // --- Assets ------------------------------------------------------------------------------------------
@@ -534,20 +826,20 @@ std::optional<AssetData> Assets::LoadData(const AssetSource& source, std::string
 {
     if (!IsSafeResourcePath(resourcePath))
     {
-        Log::Error("assets", "\"{}\" is not a resource path inside the resource tree", resourcePath);
+        Report("\"{}\" is not a resource path inside the resource tree", resourcePath);
         return std::nullopt;
     }
     std::optional<std::string> text = source.Read(resourcePath);
     if (!text)
     {
-        Log::Error("assets", "\"{}\" is missing ({})", resourcePath, source.Where(resourcePath));
+        Report("\"{}\" is missing ({})", resourcePath, source.Where(resourcePath));
         return std::nullopt;
     }
     std::string problem;
     std::optional<AssetData> data = AssetData::Parse(*text, &problem);
     if (!data)
     {
-        Log::Error("assets", "\"{}\" is not valid JSON: {}", resourcePath, problem);
+        Report("\"{}\" is not valid JSON at {}; the asset is treated as missing", resourcePath, problem);
     }
     return data;
 }
@@ -561,7 +853,7 @@ std::vector<std::string> Assets::List(const AssetSource& source, std::string_vie
 {
     if (!IsSafeResourcePath(folder))
     {
-        Log::Error("assets", "\"{}\" is not a folder inside the resource tree", folder);
+        Report("\"{}\" is not a folder inside the resource tree", folder);
         return {};
     }
     std::optional<std::vector<std::string>> paths = source.List(folder, recursive);
@@ -587,7 +879,7 @@ Asset* Assets::LoadRecord(std::string_view resourcePath, std::string_view wanted
             std::string typeName;
             if (reader.KindOf("type") != AssetKind::Text)
             {
-                Log::Error("assets", "\"{}\": field \"type\" is missing or not a text", resourcePath);
+                Report("\"{}\": field \"type\" is missing or not a text", resourcePath);
             }
             else
             {
@@ -595,8 +887,8 @@ Asset* Assets::LoadRecord(std::string_view resourcePath, std::string_view wanted
                 record = MakeRecord(typeName);
                 if (!record)
                 {
-                    Log::Error("assets", "\"{}\": field \"type\" names an unknown record type \"{}\"",
-                               resourcePath, typeName);
+                    Report("\"{}\": field \"type\" names an unknown record type \"{}\"", resourcePath,
+                           typeName);
                 }
             }
             if (record)
@@ -613,7 +905,7 @@ Asset* Assets::LoadRecord(std::string_view resourcePath, std::string_view wanted
     Asset* asset = found->second.get();
     if (asset && !wantedTypeName.empty() && !IsA(asset->typeName, wantedTypeName))
     {
-        Log::Error("assets", "\"{}\" is a {}, not a {}", resourcePath, asset->typeName, wantedTypeName);
+        Report("\"{}\" is a {}, not a {}", resourcePath, asset->typeName, wantedTypeName);
         return nullptr;
     }
     return asset;

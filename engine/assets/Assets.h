@@ -8,8 +8,11 @@
 // class picks the concrete class from that name (progressions, ability effects). A record is loaded
 // once per world and handed out as the same object to everyone who asks.
 //
-// Errors never crash: a missing file, malformed JSON, a missing or mistyped field is logged with the
-// asset path and field, and the caller's defaults stay in place.
+// Errors never crash: a missing file, malformed JSON (a number too large for a double included), a
+// missing or mistyped field, a number that is not finite or lies outside the field's sane range is
+// logged with the asset path and field, and the caller's defaults stay in place. Each problem line is
+// logged once per world however often it comes up; texts quoted in it are cut to a few hundred
+// characters.
 
 #include "engine/assets/AssetSource.h"
 #include "engine/core/Log.h"
@@ -51,7 +54,8 @@ class AssetData
 public:
     // A document holding null.
     AssetData();
-    // The document in `text`; none when it is not valid JSON, with the parser's reason in `problem`.
+    // The document in `text`; none when it is not valid JSON (a number too large for a double, nesting
+    // deeper than 64 levels included), with "line L, column C: reason" in `problem`. Never throws.
     static std::optional<AssetData> Parse(std::string_view text, std::string* problem = nullptr);
 
     // A reader over the whole document whose errors name `assetPath`.
@@ -74,6 +78,32 @@ enum class AssetKind
     Array,
     Object,
 };
+
+// The sane range of an authored number, both ends included unless `aboveMin` (speeds and rates where 0
+// would stall a rule). Records keep one table of them next to their field reads.
+struct FloatRange
+{
+    float min;
+    float max;
+    bool aboveMin = false;
+
+    static constexpr FloatRange Above(float min, float max) { return {min, max, true}; }
+    bool Contains(float value) const { return (aboveMin ? value > min : value >= min) && value <= max; }
+};
+
+struct IntRange
+{
+    int min;
+    int max;
+
+    bool Contains(int value) const { return value >= min && value <= max; }
+};
+
+// The longest text a field takes; longer ones are refused (names, paths and labels are far shorter).
+inline constexpr std::size_t MaxTextLength = 4096;
+
+// `text` cut to about `limit` characters with "... (N characters)" after it, for log lines.
+std::string ClipForLog(std::string_view text, std::size_t limit = 300);
 
 // Reads one JSON value of an asset (the whole asset, or an object, list or value inside it) with
 // errors that name the asset and the field. A reader is a view: the document it reads must outlive it.
@@ -102,6 +132,19 @@ public:
     // A vector written as [x, y, z].
     bool Read(std::string_view field, Vector3& out, bool required = true) const;
 
+    // Reads a number that must lie in `range`: one outside it (or not finite, or mistyped) is reported
+    // with the value and the range, and `out` keeps its default.
+    bool Read(std::string_view field, float& out, FloatRange range, bool required = true) const;
+    bool Read(std::string_view field, int& out, IntRange range, bool required = true) const;
+    // Every item of a list of numbers must lie in `range`; otherwise the whole list keeps its default.
+    bool Read(std::string_view field, std::vector<float>& out, FloatRange range, bool required = true) const;
+    bool Read(std::string_view field, std::vector<int>& out, IntRange range, bool required = true) const;
+
+    // For values checked after reading (derived or cross-field): keeps `value` inside `range`, otherwise
+    // reports it and puts `fallback` in its place. Returns whether it was kept.
+    bool Require(std::string_view field, float& value, FloatRange range, float fallback) const;
+    bool Require(std::string_view field, int& value, IntRange range, int fallback) const;
+
     // This value itself, once its kind is known: a number as float (0 for anything else), a text (empty
     // for anything else), and the value written as JSON (for messages).
     float AsFloat() const;
@@ -127,7 +170,7 @@ public:
     // Keeps `value` when it is above 0; otherwise reports the field and puts `fallback` in its place.
     void RequirePositive(std::string_view field, float& value, float fallback) const;
 
-    // Reports a bad value found by the record's own checks.
+    // Reports a bad value found by the record's own checks (once per world and line).
     void Error(std::string_view field, std::string_view problem) const;
 
 private:
@@ -159,8 +202,12 @@ public:
     }
     static bool IsA(std::string_view typeName, std::string_view wantedTypeName);
 
+    // Logs an error about authored data once per world: the same line again (a spawn that keeps
+    // failing on the same broken asset) is dropped. Returns whether it was written.
+    static bool ReportOnce(std::string_view tag, std::string_view message);
+
     // The parsed JSON of one asset from this world's source, or from `source`; none (logged) when missing
-    // or malformed.
+    // or malformed. A text held elsewhere (a buffer) goes through AssetData::Parse or a MemoryAssetSource.
     static std::optional<AssetData> LoadData(std::string_view resourcePath);
     static std::optional<AssetData> LoadData(const AssetSource& source, std::string_view resourcePath);
     static bool Exists(std::string_view resourcePath);

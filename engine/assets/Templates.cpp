@@ -1,5 +1,6 @@
 #include "engine/assets/Templates.h"
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 
@@ -22,7 +23,9 @@ GameObject* Build(std::string_view resourcePath, Transform* parent, const Vector
     auto found = factories.find(resourcePath);
     if (found == factories.end() || !found->second)
     {
-        Log::Error("assets", "no template is registered under \"{}\"", resourcePath);
+        // Once per path: a spawner asking for a broken template every tick must not flood the log.
+        Assets::ReportOnce("assets",
+                           fmt::format("no template is registered under \"{}\"", ClipForLog(resourcePath)));
         return nullptr;
     }
     Templates::Factory factory = found->second;
@@ -30,7 +33,7 @@ GameObject* Build(std::string_view resourcePath, Transform* parent, const Vector
     GameObject* root = factory();
     if (!root)
     {
-        Log::Error("assets", "template \"{}\" built nothing", resourcePath);
+        Assets::ReportOnce("assets", fmt::format("template \"{}\" built nothing", ClipForLog(resourcePath)));
         return nullptr;
     }
     if (forceInactive)

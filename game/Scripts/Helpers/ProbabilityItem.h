@@ -56,8 +56,12 @@ public:
     using ProbabilityItem::ProbabilityItem;
 };
 
+// Weights are relative; past this a sum of them loses the small ones to float rounding.
+inline constexpr engine::FloatRange ProbabilityWeightRange{0.0f, 1e6f};
+
 // Reads a list of {"probability", "item"} entries whose item is a resource path. Bad entries are
-// reported with the asset path and the entry and left out; a negative weight is reported and read as 0.
+// reported with the asset path and the entry and left out; a weight outside its range is reported and
+// read as 0.
 template <class Entry>
 bool ReadProbabilityList(const engine::AssetReader& reader, std::string_view field, std::vector<Entry>& out,
                          bool required = true)
@@ -87,11 +91,7 @@ bool ReadProbabilityList(const engine::AssetReader& reader, std::string_view fie
                 "needs a number \"probability\" and a resource path \"item\"; the entry is left out");
             continue;
         }
-        if (!(entry.probability >= 0.0f))
-        {
-            reader.Error(entryField + ".probability", "must not be negative; using 0");
-            entry.probability = 0.0f;
-        }
+        reader.Require(entryField + ".probability", entry.probability, ProbabilityWeightRange, 0.0f);
         entries.push_back(std::move(entry));
     }
     out = std::move(entries);

@@ -14,8 +14,9 @@
 // pins it.
 //
 // A list must not be empty (level records report empty lists at load); a draw from one logs an error
-// and returns a default value.
+// (once per world) and returns a default value.
 
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 
@@ -69,7 +70,8 @@ public:
     {
         if (items.empty())
         {
-            engine::Log::Error("levels", "a weighted list is empty; nothing can be drawn from it");
+            // Once per world: the spawner and the road draw again every tick.
+            engine::Assets::ReportOnce("levels", "a weighted list is empty; nothing can be drawn from it");
             static const typename Entry::ValueType none{};
             return none;
         }

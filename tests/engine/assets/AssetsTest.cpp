@@ -438,6 +438,162 @@ TEST(AssetReaderNesting, NestedValuesNameTheirPlaceAndAKeptValueOutlivesItsDocum
     EXPECT_FALSE(problem.empty());
 }
 
+// --- Texts that are not JSON ----------------------------------------------------------------------
+
+struct ParseCase
+{
+    const char* name;
+    std::string text;
+    // What the problem says: its place and reason.
+    std::vector<std::string> said;
+};
+
+void PrintTo(const ParseCase& parseCase, std::ostream* out)
+{
+    *out << parseCase.name;
+}
+
+class UnparsableText : public testing::TestWithParam<ParseCase>
+{
+};
+
+TEST_P(UnparsableText, GivesNoDocumentAndSaysWhereNeverThrowing)
+{
+    std::string problem;
+    std::optional<engine::AssetData> data;
+    EXPECT_NO_THROW(data = engine::AssetData::Parse(GetParam().text, &problem));
+    EXPECT_FALSE(data);
+    for (const std::string& said : GetParam().said)
+    {
+        EXPECT_NE(problem.find(said), std::string::npos) << said << " in " << problem;
+    }
+    EXPECT_LT(problem.size(), 600u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Assets, UnparsableText,
+    testing::Values(
+        ParseCase{"NumberTooLargeForADouble", "{\n  \"damage\": 1e999\n}", {"line 2, column", "1e999"}},
+        ParseCase{"NegativeNumberTooLarge", "[-1e400]", {"line 1, column", "-1e400"}},
+        ParseCase{"CutShort", "{\"damage\": ", {"line 1, column"}},
+        ParseCase{"NestedTooDeep", std::string(100000, '['), {"nested deeper than 64"}},
+        ParseCase{"LongUnendedText", "[\"" + std::string(100000, 'x'), {"line 1, column", "..."}}),
+    [](const testing::TestParamInfo<ParseCase>& param) { return std::string(param.param.name); });
+
+TEST_F(AssetTree, AnAssetThatIsNotJsonIsLoggedOnceWithItsPlaceAndTreatedAsMissing)
+{
+    Assets::UseSource(
+        std::make_shared<engine::MemoryAssetSource>(std::map<std::string, std::string, std::less<>>{
+            {"Armory/Rifle", "{\"type\": \"TestWeapon\", \"damage\": 1e999}"}}));
+    Log::Capture capture;
+
+    EXPECT_EQ(Assets::Load<TestWeapon>("Armory/Rifle"), nullptr);
+    EXPECT_THAT(Assets::LoadAll<TestWeapon>("Armory"), IsEmpty());
+
+    ASSERT_EQ(capture.Count(LogLevel::Error), 1) << testing::PrintToString(Messages(capture));
+    EXPECT_TRUE(LoggedError(capture, "Armory/Rifle", "not valid JSON at line 1, column"));
+    EXPECT_TRUE(LoggedError(capture, "Armory/Rifle", "treated as missing"));
+}
+
+// --- Numbers in their ranges -----------------------------------------------------------------------
+
+struct RangeCase
+{
+    const char* name;
+    const char* json;
+    // What is read: the default (6 and 1.5) when refused.
+    int count;
+    float speed;
+    // What the one line says; empty when nothing is refused.
+    std::vector<std::string> said;
+};
+
+void PrintTo(const RangeCase& rangeCase, std::ostream* out)
+{
+    *out << rangeCase.name;
+}
+
+class RangedNumbers : public testing_support::WorldFixture, public testing::WithParamInterface<RangeCase>
+{
+};
+
+TEST_P(RangedNumbers, OutsideTheRangeAreRefusedWithValueAndRangeAndKeepTheDefault)
+{
+    const RangeCase& c = GetParam();
+    std::optional<engine::AssetData> data = engine::AssetData::Parse(c.json);
+    ASSERT_TRUE(data);
+    const AssetReader reader = data->Reader("Armory/Ranged");
+    Log::Capture capture;
+    int count = 6;
+    float speed = 1.5f;
+
+    reader.Read("count", count, engine::IntRange{1, 200}, false);
+    reader.Read("speed", speed, engine::FloatRange::Above(0.0f, 100.0f), false);
+
+    EXPECT_EQ(count, c.count);
+    EXPECT_EQ(speed, c.speed);
+    ASSERT_EQ(capture.Count(LogLevel::Error), c.said.empty() ? 0 : 1)
+        << testing::PrintToString(Messages(capture));
+    for (const std::string& said : c.said)
+    {
+        EXPECT_TRUE(LoggedError(capture, "Armory/Ranged", said))
+            << said << testing::PrintToString(Messages(capture));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Assets, RangedNumbers,
+    testing::Values(RangeCase{"InsideBothEnds", R"({"count": 200, "speed": 100})", 200, 100.0f, {}},
+                    RangeCase{"LowestWholeNumber", R"({"count": 1})", 1, 1.5f, {}},
+                    RangeCase{"CountAboveTheTop",
+                              R"({"count": 201})",
+                              6,
+                              1.5f,
+                              {"field \"count\" is 201, outside 1..200; using 6"}},
+                    RangeCase{"CountBillion", R"({"count": 1000000000})", 6, 1.5f, {"1000000000", "1..200"}},
+                    RangeCase{
+                        "CountBeyondAnInt", R"({"count": 1e10})", 6, 1.5f, {"\"count\"", "whole number"}},
+                    RangeCase{"SpeedAtTheOpenEnd",
+                              R"({"speed": 0})",
+                              6,
+                              1.5f,
+                              {"field \"speed\" is 0, outside above 0 up to 100; using 1.5"}},
+                    RangeCase{"SpeedNegative", R"({"speed": -3})", 6, 1.5f, {"is -3"}},
+                    RangeCase{"SpeedBeyondAFloat", R"({"speed": 1e300})", 6, 1.5f, {"1e+300", "too large"}},
+                    RangeCase{"SpeedAsText", R"({"speed": "NaN"})", 6, 1.5f, {"\"speed\"", "\"NaN\""}},
+                    RangeCase{"SpeedAsList", R"({"speed": [1, 2]})", 6, 1.5f, {"a list of 2"}}),
+    [](const testing::TestParamInfo<RangeCase>& param) { return std::string(param.param.name); });
+
+TEST_F(AssetTree, AProblemReadAgainAndAgainIsLoggedOncePerWorldWithItsTextsCut)
+{
+    const std::string longName(5000, 'z');
+    std::optional<engine::AssetData> data =
+        engine::AssetData::Parse(R"({"count": 0, "name": ")" + longName + R"("})");
+    ASSERT_TRUE(data);
+    const AssetReader reader = data->Reader("Armory/Again");
+    Log::Capture capture;
+    for (int use = 0; use < 100; ++use)
+    {
+        int count = 6;
+        reader.Read("count", count, engine::IntRange{1, 10});
+        std::string name;
+        reader.Read("name", name);
+        EXPECT_EQ(count, 6);
+        EXPECT_TRUE(name.empty());
+        Assets::ReportOnce("spawner", "\"" + longName + "\" gives no zombie");
+    }
+    ASSERT_EQ(capture.Count(LogLevel::Error), 3) << testing::PrintToString(Messages(capture));
+    for (const engine::LogLine& line : capture.Lines())
+    {
+        EXPECT_LT(line.message.size(), 1100u) << line.message.substr(0, 200);
+    }
+    EXPECT_TRUE(LoggedError(capture, "Armory/Again", "5000 characters"));
+
+    engine::World::Reset();
+    Assets::ReportOnce("spawner", "\"" + longName + "\" gives no zombie");
+    EXPECT_EQ(capture.Count(LogLevel::Error), 4) << "a new world reports again";
+}
+
 // --- Paths that leave the resource tree ----------------------------------------------------------
 
 class UnsafePaths : public AssetsFixture, public testing::WithParamInterface<std::string>

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/World.h"
 #include "support/CasePrinting.h"
+#include "support/WorldFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -137,7 +138,8 @@ struct BrokenCase
     bool usable;
 };
 
-class SoundRecipeBroken : public testing::TestWithParam<BrokenCase>
+// A world per case: each problem line is logged once per world.
+class SoundRecipeBroken : public testing_support::WorldFixture, public testing::WithParamInterface<BrokenCase>
 {
 };
 

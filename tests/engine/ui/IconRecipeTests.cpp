@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/ui/IconRecipe.h"
 #include "support/CasePrinting.h"
+#include "support/WorldFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -210,7 +211,8 @@ struct MalformedCase
     const char* field; // named in the error
 };
 
-class MalformedIcon : public testing::TestWithParam<MalformedCase>
+// A world per case: each problem line is logged once per world.
+class MalformedIcon : public testing_support::WorldFixture, public testing::WithParamInterface<MalformedCase>
 {
 };
 

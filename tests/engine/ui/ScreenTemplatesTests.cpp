@@ -382,7 +382,8 @@ void PrintTo(const ColourCase& c, std::ostream* out)
     *out << c.json;
 }
 
-class ColourField : public testing::TestWithParam<ColourCase>
+// A world per case: each problem line is logged once per world.
+class ColourField : public testing_support::WorldFixture, public testing::WithParamInterface<ColourCase>
 {
 };
 
@@ -445,9 +446,13 @@ TEST(EnumField, IsReadByItsExactNameAndAnyOtherTextOrKindIsRefusedWithTheNamesIt
         EXPECT_EQ(side, Side::Left) << field;
         EXPECT_EQ(log.Count(LogLevel::Error), 1) << field;
     }
+    // The same line is logged once per world: again only after a reset.
     engine::Log::Capture log;
-    EXPECT_TRUE(log.Lines().empty());
     EXPECT_FALSE(engine::ReadField(fields, "lower", side, SideNames));
+    EXPECT_TRUE(log.Lines().empty());
+    engine::World::Reset();
+    EXPECT_FALSE(engine::ReadField(fields, "lower", side, SideNames));
+    ASSERT_FALSE(log.Lines().empty());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Left, Right")) << log.Lines().back().message;
 
     // Missing is silent unless the field is required.

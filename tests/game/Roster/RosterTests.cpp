@@ -274,7 +274,7 @@ TEST_F(Roster, AnUnknownMagazineCountsOneShotAndIsReportedOnce)
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
 }
 
-TEST_F(Roster, StatsWithNoTimePerMagazineGiveNoStrengthInsteadOfInfinity)
+TEST_F(Roster, StatsWithNoTimePerMagazineGiveAFiniteStrengthWithTheFireRateRefused)
 {
     WriteUnitStats("Gunner");
     WriteUpgrade("Gunner Reload Time", 0, 0); // replaces the reload time
@@ -284,8 +284,12 @@ TEST_F(Roster, StatsWithNoTimePerMagazineGiveNoStrengthInsteadOfInfinity)
     testShotCount = 10;
     UnitSettings::SetWeaponShotCountSource(&TestShotCount);
     engine::Log::Capture capture;
-    EXPECT_EQ(Unit("0_Rifle")->DPS(), 0.0f);
+    // The interval of 0 is refused for the default 1 s: 10 shots of 10 damage over 0 + 10 s.
+    EXPECT_FLOAT_EQ(Unit("0_Rifle")->DPS(), 10.0f);
+    Unit("0_Rifle")->DPS();
     EXPECT_EQ(capture.Count(engine::LogLevel::Error), 1);
+    EXPECT_TRUE(capture.Contains(engine::LogLevel::Error, "\"fireRateSettings\""))
+        << capture.Lines().front().message;
 }
 
 TEST_F(Roster, EveryStatRecordOfTheFolderTreeIsLinkedAndFollowsItsUpgrades)

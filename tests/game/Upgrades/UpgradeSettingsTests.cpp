@@ -270,8 +270,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"Upgrade Missing References\": field \"priceSettings\" names \"Price Absent\""},
         BrokenCase{"PriceRecordIsOfAnotherType", "Upgrade Wrong Types", Read::Price, 0, 0,
                    "\"Upgrade Wrong Types\": field \"priceSettings\" names \"Value Overflowing\""},
-        BrokenCase{"PriceOverflows", "Upgrade Overflowing", Read::Price, 0, 2,
-                   "\"Price Overflowing\": field \"priceProgression\" gives the price inf at level 2"},
+        // Each term is in range; the price overflows a float only far up the curve.
+        BrokenCase{"PriceOverflows", "Upgrade Overflowing", Read::Price, 0, 40,
+                   "\"Price Overflowing\": field \"priceProgression\" gives the price inf at level 40"},
         BrokenCase{"PriceIsNegative", "Upgrade Negative Price", Read::Price, 0, 0,
                    "\"Price Negative\": field \"priceProgression\" gives the price -50"},
         BrokenCase{
@@ -281,8 +282,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"Upgrade Missing References\": field \"valueProgressions[1]\" names \"Value Absent\""},
         BrokenCase{"ValueRecordIsOfAnotherType", "Upgrade Wrong Types", Read::Value, 0, 0,
                    "\"Upgrade Wrong Types\": field \"valueProgressions[0]\" names \"Price Overflowing\""},
-        BrokenCase{"ValueOverflows", "Upgrade Overflowing", Read::Value, 0, 2,
-                   "\"Value Overflowing\": field \"valueProgression\" gives inf at level 2"},
+        // A step this large is refused as it is read; the base of 1 is then the value at every level.
+        BrokenCase{
+            "ValueStepIsRefused", "Upgrade Overflowing", Read::Value, 0, 2,
+            "\"Value Progression Overflowing\": field \"difference\" is 3e+38, outside -1000000..1000000"},
         BrokenCase{"RoleIsNotListed", "Upgrade Overflowing", Read::Value, 2, 0,
                    "\"Upgrade Overflowing\": field \"valueProgressions[2]\" is needed"}),
     [](const testing::TestParamInfo<BrokenCase>& param) { return std::string(param.param.name); });

@@ -86,6 +86,9 @@ void ResetPool(const engine::Scene&)
     InitializePool();
 }
 
+// Copies made ahead of each scene: past this a damaged count would fill the memory at every load.
+constexpr engine::IntRange PooledAmountRange{0, 2000};
+
 void PooledObjectSettingsRead(const engine::AssetReader& reader, const engine::AssetReader& entry,
                               std::size_t index, PooledObjectSettings& out)
 {
@@ -96,12 +99,7 @@ void PooledObjectSettingsRead(const engine::AssetReader& reader, const engine::A
         return;
     }
     entry.Read("objectToPool", out.objectToPool);
-    entry.Read("minimumPooledAmount", out.minimumPooledAmount);
-    if (out.minimumPooledAmount < 0)
-    {
-        entry.Error("minimumPooledAmount", "must not be negative; using 0");
-        out.minimumPooledAmount = 0;
-    }
+    entry.Read("minimumPooledAmount", out.minimumPooledAmount, PooledAmountRange);
 }
 
 } // namespace

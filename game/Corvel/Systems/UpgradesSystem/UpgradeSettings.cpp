@@ -176,6 +176,12 @@ std::string UpgradeSettings::LockSaveKey() const
     return std::string(CorvelSaveKeys::UpgradeLockedStatePrefix) + upgradeSaveKey;
 }
 
+namespace
+{
+// 0 is no limit; past the top the price and value curves run far beyond anything authored.
+constexpr engine::IntRange MaxLevelRange{0, 10000};
+} // namespace
+
 void UpgradeSettings::Read(engine::AssetReader& reader)
 {
     reader.Read("upgradeSaveKey", upgradeSaveKey);
@@ -183,7 +189,7 @@ void UpgradeSettings::Read(engine::AssetReader& reader)
     // An unreadable limit falls back to one level rather than none: no endless purchases, and no
     // value driven past the levels it was authored for.
     maxLevel = 1;
-    reader.Read("maxLevel", maxLevel);
+    reader.Read("maxLevel", maxLevel, MaxLevelRange);
     std::vector<std::string> valuePaths;
     reader.Read("valueProgressions", valuePaths);
     valueProgressions.clear();
@@ -204,13 +210,6 @@ void UpgradeSettings::Validate(engine::AssetReader& reader)
     {
         reader.Error("upgradeSaveKey", fmt::format("is empty; using the asset name \"{}\"", name));
         upgradeSaveKey = name;
-    }
-    if (maxLevel < 0)
-    {
-        // Safer to allow no purchase at all than endless ones.
-        reader.Error("maxLevel",
-                     fmt::format("must not be negative but is {}; using 1 (one level)", maxLevel));
-        maxLevel = 1;
     }
     if (valueProgressions.empty())
     {

@@ -18,12 +18,7 @@ std::string ArithmeticProgression::ProgressString() const
 void ArithmeticProgression::Read(engine::AssetReader& reader)
 {
     ReadBaseValue(reader);
-    reader.Read("difference", difference);
-}
-
-void ArithmeticProgression::Validate(engine::AssetReader& reader)
-{
-    RequireFinite(reader, "difference", difference, 0.0f);
+    reader.Read("difference", difference, DifferenceRange);
 }
 
 } // namespace game

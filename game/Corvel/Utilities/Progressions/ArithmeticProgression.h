@@ -23,7 +23,6 @@ public:
     float difference = 0.0f;
 
     void Read(engine::AssetReader& reader) override;
-    void Validate(engine::AssetReader& reader) override;
 };
 
 } // namespace game

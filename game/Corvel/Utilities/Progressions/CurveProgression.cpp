@@ -14,22 +14,18 @@ std::string CurveProgression::ProgressString() const
     return "curve";
 }
 
+namespace
+{
+// The curve is sampled at level / maxLevel, so 0 would divide by nothing.
+constexpr engine::IntRange MaxLevelRange{1, 10000};
+} // namespace
+
 void CurveProgression::Read(engine::AssetReader& reader)
 {
     ReadBaseValue(reader);
-    reader.Read("maxLevel", maxLevel);
-    reader.Read("maxPrice", maxPrice);
-    RequireFinite(reader, "maxPrice", maxPrice, 0.0f);
+    reader.Read("maxLevel", maxLevel, MaxLevelRange);
+    reader.Read("maxPrice", maxPrice, BaseValueRange);
     engine::Curve::Read(reader, "curve", curve);
-}
-
-void CurveProgression::Validate(engine::AssetReader& reader)
-{
-    if (maxLevel < 1)
-    {
-        reader.Error("maxLevel", fmt::format("must be at least 1 but is {}; using 1", maxLevel));
-        maxLevel = 1;
-    }
 }
 
 } // namespace game

@@ -23,7 +23,6 @@ public:
     engine::Curve curve;
 
     void Read(engine::AssetReader& reader) override;
-    void Validate(engine::AssetReader& reader) override;
 };
 
 } // namespace game

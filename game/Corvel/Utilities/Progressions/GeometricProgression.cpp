@@ -20,12 +20,7 @@ std::string GeometricProgression::ProgressString() const
 void GeometricProgression::Read(engine::AssetReader& reader)
 {
     ReadBaseValue(reader);
-    reader.Read("ratio", ratio);
-}
-
-void GeometricProgression::Validate(engine::AssetReader& reader)
-{
-    RequireFinite(reader, "ratio", ratio, 1.0f);
+    reader.Read("ratio", ratio, RatioRange);
 }
 
 } // namespace game

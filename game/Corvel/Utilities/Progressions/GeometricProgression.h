@@ -22,7 +22,6 @@ public:
     float ratio = 1.0f;
 
     void Read(engine::AssetReader& reader) override;
-    void Validate(engine::AssetReader& reader) override;
 };
 
 } // namespace game

@@ -16,9 +16,13 @@ public:
     float baseValue = 0.0f;
 
 protected:
+    // Prices run up to 1e7 and values (health, damage) far below; a term past these ranges at level
+    // 0 or as a step is a damaged file. Shared by the kinds of progression.
+    static constexpr engine::FloatRange BaseValueRange{-1e7f, 1e7f};
+    static constexpr engine::FloatRange DifferenceRange{-1e6f, 1e6f};
+    static constexpr engine::FloatRange RatioRange = engine::FloatRange::Above(0.0f, 10.0f);
+
     void ReadBaseValue(engine::AssetReader& reader);
-    // An authored number that is not finite is reported and replaced by `fallback`.
-    static void RequireFinite(engine::AssetReader& reader, const char* field, float& value, float fallback);
 };
 
 } // namespace game

@@ -39,6 +39,27 @@ namespace
 {
 constexpr std::string_view LogTag = "abilities";
 
+// Sane ranges of the authored numbers (seconds, world units, per second, degrees). Templates are built
+// per copy, so particle counts bound memory; a drone that fires with no pause would shoot every frame.
+constexpr engine::FloatRange EffectSecondsRange{0.0f, 60.0f};
+constexpr engine::IntRange ParticleCountRange{0, 1000};
+constexpr engine::FloatRange EmissionRateRange{0.0f, 1000.0f};
+constexpr engine::FloatRange AngleRange{0.0f, 360.0f};
+constexpr engine::FloatRange EffectSizeRange{0.0f, 100.0f};
+constexpr engine::FloatRange EffectSpeedRange{0.0f, 1000.0f};
+constexpr engine::FloatRange GravityModifierRange{-100.0f, 100.0f};
+constexpr engine::FloatRange ColorRange{0.0f, 1.0f};
+constexpr engine::FloatRange LifeTimeRange{0.0f, 3600.0f};
+constexpr engine::FloatRange BodyRadiusRange = engine::FloatRange::Above(0.0f, 10.0f);
+constexpr engine::FloatRange BulletSpeedRange = engine::FloatRange::Above(0.0f, 10000.0f);
+constexpr engine::IntRange CleaveCountRange{0, 1000};
+constexpr engine::FloatRange AgentSpeedRange{0.0f, 1000.0f};
+constexpr engine::FloatRange AngularSpeedRange{0.0f, 10000.0f};
+constexpr engine::FloatRange BlastRadiusRange{0.0f, 100.0f};
+constexpr engine::FloatRange FireRateRange = engine::FloatRange::Above(0.0f, 60.0f);
+constexpr engine::FloatRange DistanceRange{0.0f, 100.0f};
+constexpr engine::FloatRange MassRange = engine::FloatRange::Above(0.0f, 10000.0f);
+
 // The authored record behind a template, kept as read: the builder picks the fields its kind uses.
 // Loaded once per world, so objects made in battle read no files.
 class AbilityTemplateSettings final : public engine::Asset
@@ -57,7 +78,7 @@ std::string NameOf(const std::string& path)
 void ReadColor(const engine::AssetReader& reader, std::string_view field, engine::Color& out)
 {
     std::vector<float> values;
-    if (!reader.Read(field, values, false))
+    if (!reader.Read(field, values, ColorRange, false))
     {
         return;
     }
@@ -73,27 +94,27 @@ void ReadColor(const engine::AssetReader& reader, std::string_view field, engine
 engine::ParticleSystem* AddParticles(engine::GameObject& object, const engine::AssetReader& reader)
 {
     auto* particles = object.AddComponent<engine::ParticleSystem>();
-    reader.Read("duration", particles->duration, false);
+    reader.Read("duration", particles->duration, EffectSecondsRange, false);
     reader.Read("looping", particles->looping, false);
     reader.Read("playOnAwake", particles->playOnAwake, false);
-    reader.Read("burstCount", particles->burstCount, false);
-    reader.Read("emissionRate", particles->emissionRate, false);
-    reader.Read("shapeAngle", particles->shapeAngle, false);
-    reader.Read("shapeRadius", particles->shapeRadius, false);
-    reader.Read("gravityModifier", particles->gravityModifier, false);
-    reader.Read("maxParticles", particles->maxParticles, false);
+    reader.Read("burstCount", particles->burstCount, ParticleCountRange, false);
+    reader.Read("emissionRate", particles->emissionRate, EmissionRateRange, false);
+    reader.Read("shapeAngle", particles->shapeAngle, AngleRange, false);
+    reader.Read("shapeRadius", particles->shapeRadius, EffectSizeRange, false);
+    reader.Read("gravityModifier", particles->gravityModifier, GravityModifierRange, false);
+    reader.Read("maxParticles", particles->maxParticles, ParticleCountRange, false);
     float speed = particles->startSpeed.max;
-    if (reader.Read("startSpeed", speed, false))
+    if (reader.Read("startSpeed", speed, EffectSpeedRange, false))
     {
         particles->startSpeed = {speed * 0.5f, speed};
     }
     float size = particles->startSize.max;
-    if (reader.Read("startSize", size, false))
+    if (reader.Read("startSize", size, EffectSizeRange, false))
     {
         particles->startSize = {size * 0.5f, size};
     }
     float lifetime = particles->startLifetime.max;
-    if (reader.Read("particleLifetime", lifetime, false))
+    if (reader.Read("particleLifetime", lifetime, EffectSecondsRange, false))
     {
         particles->startLifetime = {lifetime * 0.5f, lifetime};
     }
@@ -119,7 +140,7 @@ engine::ParticleSystem* AddChildParticles(engine::GameObject& parent, const engi
 void AddLifeTime(engine::GameObject& object, const engine::AssetReader& reader, bool pooled)
 {
     float lifeTime = 0.0f;
-    if (!reader.Read("lifeTime", lifeTime, false) || !(lifeTime > 0.0f))
+    if (!reader.Read("lifeTime", lifeTime, LifeTimeRange, false) || !(lifeTime > 0.0f))
     {
         return;
     }
@@ -156,16 +177,11 @@ void BuildBullet(engine::GameObject& object, const engine::AssetReader& reader)
     body->freezeRotation = true;
     auto* sphere = object.AddComponent<engine::SphereCollider>();
     sphere->isTrigger = true;
-    reader.Read("radius", sphere->radius, false);
+    reader.Read("radius", sphere->radius, BodyRadiusRange, false);
     auto* bullet = object.AddComponent<Bullet>();
     bullet->myRigidbody = body;
-    reader.Read("speed", bullet->speed);
-    if (bullet->speed < 0.0f)
-    {
-        reader.Error("speed", "must not be negative; 0 is used");
-        bullet->speed = 0.0f;
-    }
-    reader.Read("cleaveCount", bullet->cleaveCount);
+    reader.Read("speed", bullet->speed, BulletSpeedRange);
+    reader.Read("cleaveCount", bullet->cleaveCount, CleaveCountRange);
     reader.Read("impactPrefab", bullet->impactPrefab, false);
     reader.Read("impactUp", bullet->impactUp, false);
     reader.Read("disableOutOfScreen", bullet->disableOutOfScreen, false);
@@ -178,11 +194,11 @@ void BuildBullet(engine::GameObject& object, const engine::AssetReader& reader)
 void BuildToyCar(engine::GameObject& object, const engine::AssetReader& reader)
 {
     auto* agent = object.AddComponent<engine::NavMeshAgent>();
-    reader.Read("speed", agent->speed, false);
-    reader.Read("acceleration", agent->acceleration, false);
-    reader.Read("angularSpeed", agent->angularSpeed, false);
-    reader.Read("agentRadius", agent->radius, false);
-    reader.Read("agentHeight", agent->height, false);
+    reader.Read("speed", agent->speed, AgentSpeedRange, false);
+    reader.Read("acceleration", agent->acceleration, AgentSpeedRange, false);
+    reader.Read("angularSpeed", agent->angularSpeed, AngularSpeedRange, false);
+    reader.Read("agentRadius", agent->radius, BodyRadiusRange, false);
+    reader.Read("agentHeight", agent->height, BodyRadiusRange, false);
     agent->stoppingDistance = 0.0f;
     agent->autoBraking = false;
 
@@ -195,8 +211,8 @@ void BuildToyCar(engine::GameObject& object, const engine::AssetReader& reader)
     car->navMeshAgent = agent;
     car->lamp = lamp;
     car->lightsHolder = lights;
-    reader.Read("rotationSpeed", car->rotationSpeed, false);
-    reader.Read("explosionRadius", car->explosionRadius);
+    reader.Read("rotationSpeed", car->rotationSpeed, AngularSpeedRange, false);
+    reader.Read("explosionRadius", car->explosionRadius, BlastRadiusRange);
 }
 
 void BuildDrone(engine::GameObject& object, const engine::AssetReader& reader)
@@ -214,30 +230,29 @@ void BuildDrone(engine::GameObject& object, const engine::AssetReader& reader)
     drone->shadow = shadow;
     drone->bulletSpawnPoint = muzzle;
     drone->muzzleFlash = flash;
-    reader.Read("fireRate", drone->fireRate);
-    reader.RequirePositive("fireRate", drone->fireRate, 0.2f);
-    reader.Read("inaccuracyAmount", drone->inaccuracyAmount, false);
+    reader.Read("fireRate", drone->fireRate, FireRateRange);
+    reader.Read("inaccuracyAmount", drone->inaccuracyAmount, DistanceRange, false);
     reader.Read("bulletPrefab", drone->bulletPrefab);
     SFX::Read(reader, "shootSfx", drone->shootSfx, false);
-    reader.Read("height", drone->height, false);
-    reader.Read("maxSpeed", drone->maxSpeed, false);
-    reader.Read("noiseScale", drone->noiseScale, false);
-    reader.Read("noiseAmplitude", drone->noiseAmplitude, false);
-    reader.Read("floatingRadius", drone->floatingRadius, false);
+    reader.Read("height", drone->height, DistanceRange, false);
+    reader.Read("maxSpeed", drone->maxSpeed, AgentSpeedRange, false);
+    reader.Read("noiseScale", drone->noiseScale, DistanceRange, false);
+    reader.Read("noiseAmplitude", drone->noiseAmplitude, DistanceRange, false);
+    reader.Read("floatingRadius", drone->floatingRadius, DistanceRange, false);
 }
 
 void BuildBomb(engine::GameObject& object, const engine::AssetReader& reader)
 {
     object.layer = LayerIds::ProjectileIndex;
     auto* body = object.AddComponent<engine::Rigidbody>();
-    reader.Read("mass", body->mass, false);
+    reader.Read("mass", body->mass, MassRange, false);
     body->collisionDetectionMode = engine::CollisionDetectionMode::Continuous;
     auto* sphere = object.AddComponent<engine::SphereCollider>();
-    reader.Read("radius", sphere->radius, false);
+    reader.Read("radius", sphere->radius, BodyRadiusRange, false);
     auto* bomb = object.AddComponent<GravityBomb>();
     bomb->rb = body;
     bomb->bombCollider = sphere;
-    reader.Read("armDelay", bomb->armDelay, false);
+    reader.Read("armDelay", bomb->armDelay, EffectSecondsRange, false);
     SFX::Read(reader, "activationSFX", bomb->activationSFX, false);
     AddLifeTime(object, reader, false);
 }

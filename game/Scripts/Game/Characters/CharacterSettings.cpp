@@ -5,14 +5,31 @@
 namespace game
 {
 
-float CharacterSettings::StatValue(const UpgradeSettings* upgrade)
+float CharacterSettings::Stat(const UpgradeSettings* upgrade, std::string_view field,
+                              engine::FloatRange range) const
 {
-    return upgrade ? upgrade->Value(0) : UpgradeValueSettings::DefaultValue;
+    return upgrade ? StatAt(upgrade, upgrade->CurrentLevel(), field, range)
+                   : UpgradeValueSettings::DefaultValue;
 }
 
-float CharacterSettings::StatValueAt(const UpgradeSettings* upgrade, int level)
+float CharacterSettings::StatAt(const UpgradeSettings* upgrade, int level, std::string_view field,
+                                engine::FloatRange range) const
 {
-    return upgrade ? upgrade->ValueAt(0, level) : UpgradeValueSettings::DefaultValue;
+    if (!upgrade)
+    {
+        return UpgradeValueSettings::DefaultValue;
+    }
+    const float value = upgrade->ValueAt(0, level);
+    if (range.Contains(value))
+    {
+        return value;
+    }
+    // Read on every shot and spawn: the comparison above is all a sound record pays.
+    engine::Assets::ReportOnce(
+        "assets", fmt::format("\"{}\": field \"{}\" (\"{}\") is {} at level {}, outside {}..{}; using {}",
+                              engine::ClipForLog(path), field, engine::ClipForLog(upgrade->path), value,
+                              level, range.min, range.max, UpgradeValueSettings::DefaultValue));
+    return UpgradeValueSettings::DefaultValue;
 }
 
 void CharacterSettings::Link(UpgradeSettings* upgrade)

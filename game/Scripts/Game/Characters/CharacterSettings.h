@@ -17,6 +17,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/core/Event.h"
 
+#include <string_view>
 #include <vector>
 
 namespace game
@@ -35,14 +36,24 @@ public:
     RecordReference<UpgradeSettings> speedSettings;
     RecordReference<UpgradeSettings> meleeDamageSettings;
 
+    // The sane range of each stat at any level. A value outside it (a damaged curve) is reported once
+    // and the safe default stat value used instead: a character that never moves would stall the
+    // battle. A health of 0 is let through: a zombie that costs nothing is refused by the spawner.
+    static constexpr engine::FloatRange HealthRange{0.0f, 1e7f};
+    static constexpr engine::FloatRange SpeedRange{0.01f, 1000.0f};
+    static constexpr engine::FloatRange MeleeDamageRange{0.0f, 1e7f};
+
     // Current values: health points, world units per second, health points per hit.
-    float Health() const { return StatValue(HealthSettings()); }
-    float Speed() const { return StatValue(SpeedSettings()); }
-    float MeleeDamage() const { return StatValue(MeleeDamageSettings()); }
+    float Health() const { return Stat(HealthSettings(), "healthSettings", HealthRange); }
+    float Speed() const { return Stat(SpeedSettings(), "speedSettings", SpeedRange); }
+    float MeleeDamage() const { return Stat(MeleeDamageSettings(), "meleeDamageSettings", MeleeDamageRange); }
     // The values at a given upgrade level (zombies take the level they spawn with).
-    float HealthAt(int level) const { return StatValueAt(HealthSettings(), level); }
-    float SpeedAt(int level) const { return StatValueAt(SpeedSettings(), level); }
-    float MeleeDamageAt(int level) const { return StatValueAt(MeleeDamageSettings(), level); }
+    float HealthAt(int level) const { return StatAt(HealthSettings(), level, "healthSettings", HealthRange); }
+    float SpeedAt(int level) const { return StatAt(SpeedSettings(), level, "speedSettings", SpeedRange); }
+    float MeleeDamageAt(int level) const
+    {
+        return StatAt(MeleeDamageSettings(), level, "meleeDamageSettings", MeleeDamageRange);
+    }
 
     // None (logged once) when the reference does not resolve.
     UpgradeSettings* HealthSettings() const { return healthSettings.Resolve(*this, "healthSettings"); }
@@ -58,8 +69,11 @@ public:
     void Read(engine::AssetReader& reader) override;
 
 protected:
-    static float StatValue(const UpgradeSettings* upgrade);
-    static float StatValueAt(const UpgradeSettings* upgrade, int level);
+    // The first value of `upgrade` at its current level or at `level`; UpgradeValueSettings::DefaultValue
+    // when outside `range` (the field names the stat in the report).
+    float Stat(const UpgradeSettings* upgrade, std::string_view field, engine::FloatRange range) const;
+    float StatAt(const UpgradeSettings* upgrade, int level, std::string_view field,
+                 engine::FloatRange range) const;
     // Makes `upgrade` raise onUpgrade. Stat and upgrade records both live as long as the world's
     // asset cache; the link goes with this record.
     void Link(UpgradeSettings* upgrade);

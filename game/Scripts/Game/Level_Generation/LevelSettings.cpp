@@ -6,6 +6,8 @@
 #include "Scripts/Helpers/RecordReferenceList.h"
 #include "engine/core/Log.h"
 
+#include <algorithm>
+
 namespace game
 {
 
@@ -93,16 +95,27 @@ std::string LevelSettings::ShownLevelStateKey() const
     return locationName + name + std::string(ShownLevelStateKeySuffix);
 }
 
+namespace
+{
+// Sane ranges of the authored numbers: wide enough for tuning, and a value past them would lay a road
+// without end or a budget that spawns zombies faster than any squad kills them.
+constexpr engine::IntRange LevelTilesRange{1, 200};
+constexpr engine::FloatRange PowerRange{0.0f, 1e5f};
+constexpr engine::IntRange EnemyLevelRange{0, 1000};
+} // namespace
+
 void LevelSettings::Read(engine::AssetReader& reader)
 {
     reader.Read("isUnlockedFromStart", isUnlockedFromStart, false);
     reader.Read("isEndless", isEndless, false);
     reader.Read("seed", seed);
     reader.Read("locationName", locationName);
-    reader.Read("levelTiles", levelTiles);
-    reader.Read("minPower", minPower);
-    reader.Read("maxPower", maxPower);
-    reader.Read("enemyLevel", enemyLevel);
+    reader.Read("levelTiles", levelTiles, LevelTilesRange);
+    reader.Read("maxPower", maxPower, PowerRange);
+    // A refused minimum falls back to no more than the maximum: one bad number, one line.
+    minPower = std::min(minPower, maxPower);
+    reader.Read("minPower", minPower, PowerRange);
+    reader.Read("enemyLevel", enemyLevel, EnemyLevelRange);
     ReadProbabilityList(reader, "enemyPrefabs", enemyPrefabs);
     ReadProbabilityList(reader, "roadTilePrefabs", roadTilePrefabs);
     reader.Read("roadFinishPrefab", roadFinishPrefab, false);
@@ -116,26 +129,11 @@ void LevelSettings::Validate(engine::AssetReader& reader)
     {
         reader.Error("locationName", "is empty; the level's save keys may clash with another location's");
     }
-    if (levelTiles < 1)
-    {
-        reader.Error("levelTiles", fmt::format("must be at least 1 but is {}; using 2", levelTiles));
-        levelTiles = 2;
-    }
-    if (!(minPower >= 0.0f))
-    {
-        reader.Error("minPower", fmt::format("must not be negative but is {}; using 0", minPower));
-        minPower = 0.0f;
-    }
     if (!(maxPower >= minPower))
     {
         reader.Error("maxPower",
                      fmt::format("is {}, below minPower {}; using {}", maxPower, minPower, minPower));
         maxPower = minPower;
-    }
-    if (enemyLevel < 0)
-    {
-        reader.Error("enemyLevel", fmt::format("must not be negative but is {}; using 0", enemyLevel));
-        enemyLevel = 0;
     }
     if (enemyPrefabs.empty())
     {

@@ -90,9 +90,11 @@ const RoadTileSettings::Layout* RoadTileSettings::FindTile(std::string_view tile
 
 void RoadTileSettings::Read(engine::AssetReader& reader)
 {
-    reader.Read("tileLength", tileLength);
-    reader.Read("roadWidth", roadWidth);
-    reader.Read("groundThickness", groundThickness);
+    // World units: a tile must be walkable and fit the navigation surface that follows the squad.
+    constexpr engine::FloatRange TileSizeRange = engine::FloatRange::Above(0.0f, 1000.0f);
+    reader.Read("tileLength", tileLength, TileSizeRange);
+    reader.Read("roadWidth", roadWidth, TileSizeRange);
+    reader.Read("groundThickness", groundThickness, TileSizeRange);
     ReadVector(reader, "coverSize", coverSize);
     ReadVector(reader, "gatesCenter", gatesCenter);
     ReadVector(reader, "gatesSize", gatesSize);
@@ -157,9 +159,6 @@ void RoadTileSettings::Read(engine::AssetReader& reader)
 void RoadTileSettings::Validate(engine::AssetReader& reader)
 {
     const RoadTileSettings defaults;
-    reader.RequirePositive("tileLength", tileLength, defaults.tileLength);
-    reader.RequirePositive("roadWidth", roadWidth, defaults.roadWidth);
-    reader.RequirePositive("groundThickness", groundThickness, defaults.groundThickness);
     RequirePositive(reader, "coverSize", coverSize, defaults.coverSize);
     RequirePositive(reader, "gatesSize", gatesSize, defaults.gatesSize);
     if (!OnRoad(gatesCenter))

@@ -34,14 +34,16 @@ namespace game
 class Weapon : public engine::Behaviour
 {
 public:
+    static constexpr int DefaultShotCount = 10;
+
     // Authored.
-    int shotCount = 10;            // magazine size
-    float range = 15.0f;           // world units: the unit presses the trigger only within it
-    float power = 0.1f;            // camera shake strength of each shot
-    SFXIndependent sfx;            // the shot sound
-    std::string projectilePrefab;  // pooled projectile template path
-    std::string animator;          // animation controller asset the owning unit installs
-    std::string muzzleFlashPrefab; // particle effect template path, made as a child of the muzzle
+    int shotCount = DefaultShotCount; // magazine size
+    float range = 15.0f;              // world units: the unit presses the trigger only within it
+    float power = 0.1f;               // camera shake strength of each shot
+    SFXIndependent sfx;               // the shot sound
+    std::string projectilePrefab;     // pooled projectile template path
+    std::string animator;             // animation controller asset the owning unit installs
+    std::string muzzleFlashPrefab;    // particle effect template path, made as a child of the muzzle
     engine::Transform* projectileSpawnPoint = nullptr; // the muzzle; the weapon's own transform when none
 
     // Run time, set through UpdateWeaponCharacteristics.

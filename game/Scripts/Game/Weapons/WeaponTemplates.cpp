@@ -32,6 +32,27 @@ namespace
 {
 constexpr std::string_view LogTag = "Weapons";
 
+// Sane ranges of the authored numbers (world units, seconds, world units per second). A shot needs a
+// magazine and a bullet that moves; effects are built per copy, so their counts bound memory too.
+constexpr engine::IntRange ShotCountRange{1, 10000};
+constexpr engine::IntRange PelletCountRange{1, 100};
+constexpr engine::FloatRange WeaponRangeRange{0.0f, 1000.0f};
+constexpr engine::FloatRange ShakePowerRange{0.0f, 10.0f};
+constexpr engine::FloatRange ArcHeightRange{0.0f, 100.0f};
+constexpr engine::IntRange CleaveCountRange{0, 1000};
+constexpr engine::FloatRange ProjectileRadiusRange = engine::FloatRange::Above(0.0f, 10.0f);
+constexpr engine::FloatRange DamageRadiusRange{0.0f, 100.0f};
+constexpr engine::FloatRange BulletSpeedRange = engine::FloatRange::Above(0.0f, 10000.0f);
+constexpr engine::FloatRange LifeTimeRange{0.0f, 3600.0f};
+constexpr engine::FloatRange EffectSecondsRange{0.0f, 60.0f};
+constexpr engine::IntRange ParticleCountRange{0, 1000};
+constexpr engine::FloatRange EmissionRateRange{0.0f, 1000.0f};
+constexpr engine::FloatRange AngleRange{0.0f, 360.0f};
+constexpr engine::FloatRange EffectSpeedRange{0.0f, 1000.0f};
+constexpr engine::FloatRange EffectSizeRange{0.0f, 100.0f};
+constexpr engine::FloatRange GravityModifierRange{-100.0f, 100.0f};
+constexpr engine::FloatRange ColorRange{0.0f, 1.0f};
+
 // The authored records behind the templates. They keep their JSON as read: the factories pick the
 // fields of the component the "kind" names, so one record type serves every kind of its folder.
 class TemplateSettings : public engine::Asset
@@ -80,12 +101,12 @@ void AddBody(engine::GameObject& object, const engine::AssetReader& reader, bool
     body->collisionDetectionMode = engine::CollisionDetectionMode::ContinuousSpeculative;
     auto* sphere = object.AddComponent<engine::SphereCollider>();
     sphere->isTrigger = trigger;
-    reader.Read("radius", sphere->radius, false);
+    reader.Read("radius", sphere->radius, ProjectileRadiusRange, false);
 }
 
 void ReadProjectile(Projectile& projectile, const engine::AssetReader& reader)
 {
-    reader.Read("cleaveCount", projectile.cleaveCount);
+    reader.Read("cleaveCount", projectile.cleaveCount, CleaveCountRange);
     reader.Read("impactPrefab", projectile.impactPrefab);
     reader.Read("impactUp", projectile.impactUp, false);
     reader.Read("disableOutOfScreen", projectile.disableOutOfScreen, false);
@@ -103,13 +124,13 @@ engine::GameObject* BuildProjectile(const std::string& path)
     const std::string type = TypeOf(reader);
     engine::GameObject* object = engine::GameObject::Create(path.substr(path.rfind('/') + 1));
     float lifeTime = 0.0f;
-    reader.Read("lifeTime", lifeTime, false);
+    reader.Read("lifeTime", lifeTime, LifeTimeRange, false);
     if (type == "Rocket")
     {
         AddBody(*object, reader, false, true);
         auto* rocket = object->AddComponent<Rocket>();
         ReadProjectile(*rocket, reader);
-        reader.Read("damageRadius", rocket->damageRadius);
+        reader.Read("damageRadius", rocket->damageRadius, DamageRadiusRange);
         engine::GameObject* trail = engine::GameObject::Create("Trail", &object->transform);
         auto* smoke = trail->AddComponent<engine::ParticleSystem>();
         smoke->looping = true;
@@ -137,12 +158,7 @@ engine::GameObject* BuildProjectile(const std::string& path)
         bullet = object->AddComponent<Bullet>();
     }
     ReadProjectile(*bullet, reader);
-    reader.Read("speed", bullet->speed);
-    if (bullet->speed < 0.0f)
-    {
-        reader.Error("speed", "must not be negative; 0 is used");
-        bullet->speed = 0.0f;
-    }
+    reader.Read("speed", bullet->speed, BulletSpeedRange);
     if (lifeTime > 0.0f)
     {
         object->AddComponent<DisableAfterTime>()->lifeTime = lifeTime;
@@ -161,27 +177,27 @@ engine::GameObject* BuildEffect(const std::string& path)
     const engine::AssetReader reader = data->Reader(path);
     engine::GameObject* object = engine::GameObject::Create(path.substr(path.rfind('/') + 1));
     auto* particles = object->AddComponent<engine::ParticleSystem>();
-    reader.Read("duration", particles->duration, false);
-    reader.Read("burstCount", particles->burstCount, false);
-    reader.Read("emissionRate", particles->emissionRate, false);
-    reader.Read("shapeAngle", particles->shapeAngle, false);
+    reader.Read("duration", particles->duration, EffectSecondsRange, false);
+    reader.Read("burstCount", particles->burstCount, ParticleCountRange, false);
+    reader.Read("emissionRate", particles->emissionRate, EmissionRateRange, false);
+    reader.Read("shapeAngle", particles->shapeAngle, AngleRange, false);
     float speed = particles->startSpeed.min;
-    if (reader.Read("startSpeed", speed, false))
+    if (reader.Read("startSpeed", speed, EffectSpeedRange, false))
     {
         particles->startSpeed = {speed * 0.5f, speed};
     }
     float size = particles->startSize.min;
-    if (reader.Read("startSize", size, false))
+    if (reader.Read("startSize", size, EffectSizeRange, false))
     {
         particles->startSize = {size * 0.5f, size};
     }
     float particleLife = particles->startLifetime.max;
-    if (reader.Read("particleLifetime", particleLife, false))
+    if (reader.Read("particleLifetime", particleLife, EffectSecondsRange, false))
     {
         particles->startLifetime = {particleLife * 0.5f, particleLife};
     }
     std::vector<float> color;
-    if (reader.Read("startColor", color, false))
+    if (reader.Read("startColor", color, ColorRange, false))
     {
         if (color.size() == 3 || color.size() == 4)
         {
@@ -192,14 +208,14 @@ engine::GameObject* BuildEffect(const std::string& path)
             reader.Error("startColor", "must be [r, g, b] or [r, g, b, a]; white is used");
         }
     }
-    reader.Read("gravityModifier", particles->gravityModifier, false);
-    reader.Read("shapeRadius", particles->shapeRadius, false);
-    reader.Read("maxParticles", particles->maxParticles, false);
+    reader.Read("gravityModifier", particles->gravityModifier, GravityModifierRange, false);
+    reader.Read("shapeRadius", particles->shapeRadius, EffectSizeRange, false);
+    reader.Read("maxParticles", particles->maxParticles, ParticleCountRange, false);
     bool playOnAwake = true;
     reader.Read("playOnAwake", playOnAwake, false);
     particles->playOnAwake = playOnAwake;
     float lifeTime = 0.0f;
-    if (reader.Read("lifeTime", lifeTime, false) && lifeTime > 0.0f)
+    if (reader.Read("lifeTime", lifeTime, LifeTimeRange, false) && lifeTime > 0.0f)
     {
         object->AddComponent<DisableAfterTime>()->lifeTime = lifeTime;
     }
@@ -227,7 +243,7 @@ engine::GameObject* BuildWeapon(const std::string& path)
     if (type == "Shotgun")
     {
         auto* shotgun = object->AddComponent<Shotgun>();
-        reader.Read("shotBulletCount", shotgun->shotBulletCount);
+        reader.Read("shotBulletCount", shotgun->shotBulletCount, PelletCountRange);
         weapon = shotgun;
     }
     else if (type == "SniperRiffle")
@@ -237,8 +253,8 @@ engine::GameObject* BuildWeapon(const std::string& path)
     else if (type == "RocketLauncher")
     {
         auto* launcher = object->AddComponent<RocketLauncher>();
-        reader.Read("maxHeight", launcher->maxHeight);
-        reader.Read("minHeight", launcher->minHeight);
+        reader.Read("maxHeight", launcher->maxHeight, ArcHeightRange);
+        reader.Read("minHeight", launcher->minHeight, ArcHeightRange);
         weapon = launcher;
     }
     else
@@ -250,9 +266,9 @@ engine::GameObject* BuildWeapon(const std::string& path)
         weapon = object->AddComponent<Weapon>();
     }
     weapon->projectileSpawnPoint = &muzzle->transform;
-    reader.Read("shotCount", weapon->shotCount);
-    reader.Read("range", weapon->range);
-    reader.Read("power", weapon->power);
+    reader.Read("shotCount", weapon->shotCount, ShotCountRange);
+    reader.Read("range", weapon->range, WeaponRangeRange);
+    reader.Read("power", weapon->power, ShakePowerRange);
     reader.Read("projectilePrefab", weapon->projectilePrefab);
     reader.Read("animator", weapon->animator, false);
     reader.Read("muzzleFlashPrefab", weapon->muzzleFlashPrefab, false);
@@ -297,8 +313,10 @@ int WeaponTemplates::ShotCount(std::string_view weaponTemplatePath)
     {
         return shotCount;
     }
+    // A refused count reads as the weapon's own default, the magazine it is built with.
+    shotCount = Weapon::DefaultShotCount;
     const engine::AssetReader reader = data->Reader(weaponTemplatePath);
-    reader.Read("shotCount", shotCount);
+    reader.Read("shotCount", shotCount, ShotCountRange);
     return shotCount;
 }
 

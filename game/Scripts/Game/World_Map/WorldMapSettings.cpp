@@ -16,14 +16,23 @@ LocationSettings* WorldMapSettings::Location() const
     return locationSettings.Path().empty() ? nullptr : locationSettings.Resolve(*this, "locationSettings");
 }
 
+namespace
+{
+// The spots' place along the road (0..1), the road's width in map units and the props along it.
+constexpr engine::FloatRange OffsetRange{0.0f, 1.0f};
+constexpr engine::FloatRange MapRoadWidthRange = engine::FloatRange::Above(0.0f, 100.0f);
+constexpr engine::IntRange PropsPerSideRange{0, 64};
+constexpr engine::FloatRange SpotSizeRange = engine::FloatRange::Above(0.0f, 100.0f);
+} // namespace
+
 void WorldMapSettings::Read(engine::AssetReader& reader)
 {
     ReadRecordReference(reader, "locationSettings", locationSettings, false);
     reader.Read("visuals", visuals, false);
     reader.Read("levelSpotPrefab", levelSpotPrefab, false);
-    reader.Read("offset", offset, false);
-    reader.Read("roadWidth", roadWidth, false);
-    reader.Read("propsPerSide", propsPerSide, false);
+    reader.Read("offset", offset, OffsetRange, false);
+    reader.Read("roadWidth", roadWidth, MapRoadWidthRange, false);
+    reader.Read("propsPerSide", propsPerSide, PropsPerSideRange, false);
     engine::ReadField(reader, "groundSize", groundSize);
     engine::ReadField(reader, "propDistance", propDistance);
     road.clear();
@@ -53,19 +62,8 @@ void WorldMapSettings::Read(engine::AssetReader& reader)
 
 void WorldMapSettings::Validate(engine::AssetReader& reader)
 {
-    if (!(offset >= 0.0f && offset <= 1.0f))
-    {
-        reader.Error("offset", "should be between 0 and 1");
-        offset = std::clamp(offset, 0.0f, 1.0f);
-    }
-    reader.RequirePositive("roadWidth", roadWidth, 1.3f);
     reader.RequirePositive("groundSize", groundSize.x, 40.0f);
     reader.RequirePositive("groundSize", groundSize.y, 48.0f);
-    if (propsPerSide < 0 || propsPerSide > 64)
-    {
-        reader.Error("propsPerSide", "should be between 0 and 64");
-        propsPerSide = std::clamp(propsPerSide, 0, 64);
-    }
     if (road.size() < 2)
     {
         reader.Error("road", "needs at least two points; the map shows no spots");
@@ -85,8 +83,8 @@ void LevelSpotSettings::Read(engine::AssetReader& reader)
     LocationVisualSettings::ReadColor(reader, "lockedLevelOutline", lockedLevelOutline);
     LocationVisualSettings::ReadColor(reader, "unlockedLevelOutline", unlockedLevelOutline);
     LocationVisualSettings::ReadColor(reader, "completedLevelOutline", completedLevelOutline);
-    reader.Read("platformRadius", platformRadius, false);
-    reader.Read("labelSize", labelSize, false);
+    reader.Read("platformRadius", platformRadius, SpotSizeRange, false);
+    reader.Read("labelSize", labelSize, SpotSizeRange, false);
     reader.RequirePositive("platformRadius", platformRadius, 0.7f);
     reader.RequirePositive("labelSize", labelSize, 0.03f);
 }

@@ -98,14 +98,13 @@ void AbilityEffectAreaShot::Read(engine::AssetReader& reader)
     reader.Read("effect", effect, false);
     reader.Read("hitEffect", hitEffect, false);
     ReadViewPoint(reader, "screenPosition", screenPosition);
-    reader.Read("radius", radius);
-    reader.Read("angleDot", angleDot);
-    reader.Read("effectOffsetDot", effectOffsetDot);
-    if (!(effectOffsetDot > 0.0f))
-    {
-        reader.Error("effectOffsetDot", "must be above 0; using 0.02");
-        effectOffsetDot = 0.02f;
-    }
+    // Dot products of unit directions lie in -1..1; the fan draws angleDot * 2 / effectOffsetDot rays,
+    // so the step bounds their number.
+    constexpr engine::FloatRange AngleDotRange{-1.0f, 1.0f};
+    constexpr engine::FloatRange OffsetDotRange{0.001f, 2.0f};
+    reader.Read("radius", radius, DistanceRange);
+    reader.Read("angleDot", angleDot, AngleDotRange);
+    reader.Read("effectOffsetDot", effectOffsetDot, OffsetDotRange);
     SFX::Read(reader, "sfx", sfx, false);
 }
 

@@ -67,7 +67,7 @@ void AbilityEffectExplosion::Read(engine::AssetReader& reader)
     reader.Read("explosionEffectPrefab", explosionEffectPrefab, false);
     reader.Read("rocketPrefab", rocketPrefab);
     ReadPositive(reader, "defaultFXRadius", defaultFXRadius, 1.0f, false);
-    reader.Read("power", power, false);
+    reader.Read("power", power, ShakePowerRange, false);
 }
 
 } // namespace game

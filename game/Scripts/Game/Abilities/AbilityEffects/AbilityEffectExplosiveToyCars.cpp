@@ -80,7 +80,7 @@ engine::Routine AbilityEffectExplosiveToyCars::SpawnCars(std::shared_ptr<const C
 
 void AbilityEffectExplosiveToyCars::Read(engine::AssetReader& reader)
 {
-    reader.Read("spawnRadius", spawnRadius);
+    reader.Read("spawnRadius", spawnRadius, DistanceRange);
     ReadPositive(reader, "spawnInterval", spawnInterval, 0.3f);
     reader.Read("carPrefab", carPrefab);
     reader.Read("spawnFx", spawnFx, false);

@@ -46,7 +46,7 @@ void AbilityEffectLightningStrike::Read(engine::AssetReader& reader)
 {
     ReadViewPoint(reader, "screenPosition", screenPosition);
     ReadPositive(reader, "defaultFXRadius", defaultFXRadius, 1.0f, false);
-    reader.Read("power", power, false);
+    reader.Read("power", power, ShakePowerRange, false);
     reader.Read("lightingBolt", lightingBolt, false);
     reader.Read("explosionEffectPrefab", explosionEffectPrefab, false);
     SFX::Read(reader, "sfx", sfx, false);

@@ -3,6 +3,7 @@
 #include "Corvel/Systems/PoolingSystem/PoolingManager.h"
 #include "Corvel/Systems/UpgradesSystem/UpgradeSettings.h"
 #include "Scripts/Game/Abilities/AbilityBehaviours/AbilitySequenceRunner.h"
+#include "Scripts/Game/Abilities/AbilityEffects/AbilityEffectReading.h"
 #include "Scripts/Game/Abilities/AbilityEffects/BlastDamage.h"
 #include "engine/core/Camera.h"
 #include "engine/core/Random.h"
@@ -64,21 +65,22 @@ engine::Routine AbilityEffectRandomCarpetBombing::Bombing(std::shared_ptr<const 
 
 void AbilityEffectRandomCarpetBombing::Read(engine::AssetReader& reader)
 {
-    reader.Read("startScreenPos", startScreenPos, false);
-    reader.Read("horizontalHits", horizontalHits);
-    reader.Read("verticalHits", verticalHits);
-    reader.Read("randomness", randomness, false);
-    reader.Read("bombDelay", bombDelay, false);
-    reader.Read("radiusSquared", radiusSquared);
+    // Every hit is a bomb and a wait: the counts bound how long one press goes on.
+    constexpr engine::IntRange HitCountRange{0, 1000};
+    constexpr engine::FloatRange BombDelayRange{0.0f, 10.0f};
+    reader.Read("startScreenPos", startScreenPos, ViewPointRange, false);
+    reader.Read("horizontalHits", horizontalHits, HitCountRange);
+    reader.Read("verticalHits", verticalHits, HitCountRange);
+    reader.Read("randomness", randomness, HitCountRange, false);
+    float delay = static_cast<float>(bombDelay);
+    if (reader.Read("bombDelay", delay, BombDelayRange, false))
+    {
+        // Read again at full precision: the authored pause, not its float rounding.
+        reader.Read("bombDelay", bombDelay, false);
+    }
+    reader.Read("radiusSquared", radiusSquared, DistanceRange);
     reader.Read("explosionEffect", explosionEffect, false);
     SFX::Read(reader, "sfx", sfx, false);
-    if (horizontalHits < 0 || verticalHits < 0 || randomness < 0)
-    {
-        reader.Error("horizontalHits", "hit counts and randomness must not be negative; using 10, 20 and 5");
-        horizontalHits = 10;
-        verticalHits = 20;
-        randomness = 5;
-    }
 }
 
 } // namespace game

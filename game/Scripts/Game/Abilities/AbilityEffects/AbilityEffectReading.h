@@ -6,9 +6,17 @@
 
 #include <fmt/format.h>
 #include <string_view>
+#include <vector>
 
 namespace game
 {
+
+// Sane ranges shared by the ability effects: view points a little past the screen's edges, and
+// distances, heights and pauses (world units, seconds) far past any ability's reach.
+inline constexpr engine::FloatRange ViewPointRange{-2.0f, 3.0f};
+inline constexpr engine::FloatRange PositiveRange = engine::FloatRange::Above(0.0f, 1e4f);
+inline constexpr engine::FloatRange DistanceRange{0.0f, 1e4f};
+inline constexpr engine::FloatRange ShakePowerRange{0.0f, 100.0f};
 
 // A view point written as [x, y]; a missing field keeps `out`, a malformed one is reported.
 inline bool ReadViewPoint(const engine::AssetReader& reader, std::string_view field, engine::Vector2& out)
@@ -18,23 +26,26 @@ inline bool ReadViewPoint(const engine::AssetReader& reader, std::string_view fi
     {
         return false;
     }
-    if (value->Size() != 2 || value->Item(0).Kind() != engine::AssetKind::Number ||
-        value->Item(1).Kind() != engine::AssetKind::Number)
+    std::vector<float> point;
+    if (!reader.Read(field, point, ViewPointRange) || point.size() != 2)
     {
         reader.Error(field, "must be a view point [x, y]; keeping the default");
         return false;
     }
-    out = {value->Item(0).AsFloat(), value->Item(1).AsFloat()};
+    out = {point[0], point[1]};
     return true;
 }
 
-// A number that must be above 0; a bad one is reported and replaced by `fallback`.
+// A number that must be above 0 and at most `PositiveRange.max`; a bad one is reported and replaced
+// by `fallback`.
 inline void ReadPositive(const engine::AssetReader& reader, std::string_view field, float& out,
                          float fallback, bool required = true)
 {
-    if (reader.Read(field, out, required))
+    float value = out;
+    if (reader.Read(field, value, required))
     {
-        reader.RequirePositive(field, out, fallback);
+        reader.Require(field, value, PositiveRange, fallback);
+        out = value;
     }
 }
 

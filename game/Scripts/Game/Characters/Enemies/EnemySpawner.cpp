@@ -13,6 +13,7 @@
 #include "Scripts/Game/Level_Generation/LevelSettings.h"
 #include "Scripts/Game/Level_Generation/RoadSpawner.h"
 #include "Scripts/Helpers/ProbabilityUtility.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/World.h"
@@ -162,8 +163,10 @@ void EnemySpawner::Spend()
         Character* zombie = object ? FindCharacter(*object) : nullptr;
         if (!zombie)
         {
-            engine::Log::Error("spawner", "\"{}\" gives no zombie; this tick spawns nothing more",
-                               templatePath);
+            // Once per template and cause: the spawner asks again every tick.
+            engine::Assets::ReportOnce("spawner",
+                                       fmt::format("\"{}\" gives no zombie; this tick spawns nothing more",
+                                                   engine::ClipForLog(templatePath)));
             return;
         }
         const game::CharacterSettings* settings = zombie->CharacterSettings();
@@ -171,10 +174,11 @@ void EnemySpawner::Spend()
         if (!(cost > 0.0f))
         {
             // The copy stays inactive and so stays free in its pool.
-            engine::Log::Error("spawner",
-                               "\"{}\" at level {} costs {} (its health); a zombie that costs nothing "
-                               "would never use up the budget, so this tick spawns nothing more",
-                               templatePath, enemyLevel, cost);
+            engine::Assets::ReportOnce("spawner",
+                                       fmt::format("\"{}\" at level {} costs {} (its health); a zombie that "
+                                                   "costs nothing would never use up the budget, so this "
+                                                   "tick spawns nothing more",
+                                                   engine::ClipForLog(templatePath), enemyLevel, cost));
             return;
         }
         totalUnitsDPS -= cost;

@@ -15,22 +15,20 @@ void EnemySpawnerSettings::Apply(EnemySpawner& spawner) const
     spawner.levelDifficultyByTime = levelDifficultyByTime;
 }
 
+namespace
+{
+// The multiplier scales the squad's strength into the zombies' budget; the radius is in world units.
+constexpr engine::FloatRange DifficultyMultiplierRange{0.0f, 100.0f};
+constexpr engine::FloatRange SpawnRadiusRange{0.0f, 100.0f};
+} // namespace
+
 void EnemySpawnerSettings::Read(engine::AssetReader& reader)
 {
-    reader.Read("difficultyMultiplier", difficultyMultiplier, false);
-    reader.Read("spawnRadius", spawnRadius, false);
+    reader.Read("difficultyMultiplier", difficultyMultiplier, DifficultyMultiplierRange, false);
+    reader.Read("spawnRadius", spawnRadius, SpawnRadiusRange, false);
     reader.Read("useDifficultyCurve", useDifficultyCurve, false);
     engine::Curve::Read(reader, "levelDifficultyByTime", levelDifficultyByTime, useDifficultyCurve);
     reader.Read("spawnPointOffset", spawnPointOffset, false);
-}
-
-void EnemySpawnerSettings::Validate(engine::AssetReader& reader)
-{
-    if (!(spawnRadius >= 0.0f))
-    {
-        reader.Error("spawnRadius", fmt::format("must not be negative but is {}; using 5", spawnRadius));
-        spawnRadius = 5.0f;
-    }
 }
 
 } // namespace game

@@ -34,7 +34,6 @@ public:
     void Apply(EnemySpawner& spawner) const;
 
     void Read(engine::AssetReader& reader) override;
-    void Validate(engine::AssetReader& reader) override;
 };
 
 } // namespace game

@@ -8,16 +8,27 @@
 namespace game
 {
 
+namespace
+{
+// Sane ranges of the authored numbers (world units, units per second squared, degrees per second,
+// coins). A zombie's body and reach must fit on the road; a reward past the top would flood the coins.
+constexpr engine::FloatRange ReachRange = engine::FloatRange::Above(0.0f, 50.0f);
+constexpr engine::FloatRange BodySizeRange = engine::FloatRange::Above(0.0f, 10.0f);
+constexpr engine::FloatRange AccelerationRange = engine::FloatRange::Above(0.0f, 1000.0f);
+constexpr engine::FloatRange AngularSpeedRange = engine::FloatRange::Above(0.0f, 10000.0f);
+constexpr engine::FloatRange RewardRange{0.0f, 1e7f};
+} // namespace
+
 void ZombieSettings::Read(engine::AssetReader& reader)
 {
     reader.Read("characterSettings", characterSettings);
-    reader.Read("range", range);
+    reader.Read("range", range, ReachRange);
     reader.Read("heightOffset", heightOffset, false);
-    reader.Read("bodyRadius", bodyRadius, false);
-    reader.Read("bodyHeight", bodyHeight, false);
-    reader.Read("agentRadius", agentRadius, false);
-    reader.Read("agentAcceleration", agentAcceleration, false);
-    reader.Read("agentAngularSpeed", agentAngularSpeed, false);
+    reader.Read("bodyRadius", bodyRadius, BodySizeRange, false);
+    reader.Read("bodyHeight", bodyHeight, BodySizeRange, false);
+    reader.Read("agentRadius", agentRadius, BodySizeRange, false);
+    reader.Read("agentAcceleration", agentAcceleration, AccelerationRange, false);
+    reader.Read("agentAngularSpeed", agentAngularSpeed, AngularSpeedRange, false);
     std::string avoidance;
     if (reader.Read("agentAvoidance", avoidance, false))
     {
@@ -35,26 +46,9 @@ void ZombieSettings::Read(engine::AssetReader& reader)
             agentAvoidance = static_cast<engine::NavigationAvoidance>(found - std::begin(Names));
         }
     }
-    reader.Read("rewardAmount", rewardAmount);
+    reader.Read("rewardAmount", rewardAmount, RewardRange);
     reader.Read("animatorController", animatorController, false);
     reader.Read("deathEffect", deathEffect, false);
-}
-
-void ZombieSettings::Validate(engine::AssetReader& reader)
-{
-    const ZombieSettings defaults;
-    reader.RequirePositive("range", range, defaults.range);
-    reader.RequirePositive("bodyRadius", bodyRadius, defaults.bodyRadius);
-    reader.RequirePositive("bodyHeight", bodyHeight, defaults.bodyHeight);
-    reader.RequirePositive("agentRadius", agentRadius, defaults.agentRadius);
-    reader.RequirePositive("agentAcceleration", agentAcceleration, defaults.agentAcceleration);
-    reader.RequirePositive("agentAngularSpeed", agentAngularSpeed, defaults.agentAngularSpeed);
-    if (!(rewardAmount >= 0.0f))
-    {
-        reader.Error("rewardAmount", fmt::format("must not be negative but is {}; using {}", rewardAmount,
-                                                 defaults.rewardAmount));
-        rewardAmount = defaults.rewardAmount;
-    }
 }
 
 } // namespace game

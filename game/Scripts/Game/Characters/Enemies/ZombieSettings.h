@@ -50,7 +50,6 @@ public:
     std::string deathEffect;
 
     void Read(engine::AssetReader& reader) override;
-    void Validate(engine::AssetReader& reader) override;
 };
 
 } // namespace game

@@ -5,41 +5,31 @@
 namespace game
 {
 
+namespace
+{
+// Sane ranges of the authored numbers (world units, units per second squared, degrees per second).
+constexpr engine::FloatRange DistanceRange = engine::FloatRange::Above(0.0f, 100.0f);
+constexpr engine::FloatRange BodySizeRange = engine::FloatRange::Above(0.0f, 10.0f);
+constexpr engine::FloatRange AccelerationRange = engine::FloatRange::Above(0.0f, 1000.0f);
+constexpr engine::FloatRange AngularSpeedRange = engine::FloatRange::Above(0.0f, 10000.0f);
+constexpr engine::FloatRange StoppingDistanceRange{0.0f, 100.0f};
+} // namespace
+
 void UnitBaseSettings::Read(engine::AssetReader& reader)
 {
-    reader.Read("range", range);
-    reader.Read("shootStopDistance", shootStopDistance);
-    reader.Read("bodyRadius", bodyRadius);
-    reader.Read("bodyHeight", bodyHeight);
-    reader.Read("agentRadius", agentRadius);
-    reader.Read("agentHeight", agentHeight);
-    reader.Read("agentAcceleration", agentAcceleration);
-    reader.Read("agentAngularSpeed", agentAngularSpeed);
-    reader.Read("agentStoppingDistance", agentStoppingDistance);
+    reader.Read("range", range, DistanceRange);
+    reader.Read("shootStopDistance", shootStopDistance, DistanceRange);
+    reader.Read("bodyRadius", bodyRadius, BodySizeRange);
+    reader.Read("bodyHeight", bodyHeight, BodySizeRange);
+    reader.Read("agentRadius", agentRadius, BodySizeRange);
+    reader.Read("agentHeight", agentHeight, BodySizeRange);
+    reader.Read("agentAcceleration", agentAcceleration, AccelerationRange);
+    reader.Read("agentAngularSpeed", agentAngularSpeed, AngularSpeedRange);
+    reader.Read("agentStoppingDistance", agentStoppingDistance, StoppingDistanceRange);
     reader.Read("meleeHitEffect", meleeHitEffect, false);
     reader.Read("meleeSlashEffect", meleeSlashEffect, false);
     reader.Read("upgradeEffect", upgradeEffect, false);
     SFX::Read(reader, "hitSfx", hitSfx, false);
-}
-
-void UnitBaseSettings::Validate(engine::AssetReader& reader)
-{
-    const UnitBaseSettings defaults;
-    reader.RequirePositive("range", range, defaults.range);
-    reader.RequirePositive("shootStopDistance", shootStopDistance, defaults.shootStopDistance);
-    reader.RequirePositive("bodyRadius", bodyRadius, defaults.bodyRadius);
-    reader.RequirePositive("bodyHeight", bodyHeight, defaults.bodyHeight);
-    reader.RequirePositive("agentRadius", agentRadius, defaults.agentRadius);
-    reader.RequirePositive("agentHeight", agentHeight, defaults.agentHeight);
-    reader.RequirePositive("agentAcceleration", agentAcceleration, defaults.agentAcceleration);
-    reader.RequirePositive("agentAngularSpeed", agentAngularSpeed, defaults.agentAngularSpeed);
-    if (!(agentStoppingDistance >= 0.0f))
-    {
-        reader.Error("agentStoppingDistance",
-                     fmt::format("must not be negative but is {}; using {}", agentStoppingDistance,
-                                 defaults.agentStoppingDistance));
-        agentStoppingDistance = defaults.agentStoppingDistance;
-    }
 }
 
 } // namespace game

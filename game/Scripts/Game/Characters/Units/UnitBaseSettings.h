@@ -44,7 +44,6 @@ public:
     SFX hitSfx;
 
     void Read(engine::AssetReader& reader) override;
-    void Validate(engine::AssetReader& reader) override;
 };
 
 } // namespace game

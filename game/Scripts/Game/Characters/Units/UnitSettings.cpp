@@ -72,26 +72,23 @@ void UnitSettings::SetWeaponShotCountSource(WeaponShotCountSource source)
     engine::WorldState<ShotCountState>::Get().source = source;
 }
 
+namespace
+{
+// The unit's weight in the squad's strength: past the top the spawner's budget runs away.
+constexpr engine::FloatRange DpsMultiplierRange{0.0f, 100.0f};
+} // namespace
+
 void UnitSettings::Read(engine::AssetReader& reader)
 {
     reader.Read("unitName", unitName);
     reader.Read("unitIcon", unitIcon, false);
     reader.Read("unitIconDead", unitIconDead, false);
     reader.Read("isUnlockedFromStart", isUnlockedFromStart);
-    reader.Read("dpsMultiplier", dpsMultiplier, false);
+    reader.Read("dpsMultiplier", dpsMultiplier, DpsMultiplierRange, false);
     reader.Read("skin", skin, false);
     reader.Read("weapon", weapon, false);
     ReadRecordReference(reader, "stats", stats);
     reader.Read("ability", ability, false);
-}
-
-void UnitSettings::Validate(engine::AssetReader& reader)
-{
-    if (!(dpsMultiplier >= 0.0f))
-    {
-        reader.Error("dpsMultiplier", fmt::format("must not be negative but is {}; using 1", dpsMultiplier));
-        dpsMultiplier = 1.0f;
-    }
 }
 
 void UnitSettings::Init()

@@ -89,7 +89,6 @@ public:
     void ShowToPlayer();
 
     void Read(engine::AssetReader& reader) override;
-    void Validate(engine::AssetReader& reader) override;
 
 private:
     std::string Key(std::string_view suffix) const { return name + std::string(suffix); }

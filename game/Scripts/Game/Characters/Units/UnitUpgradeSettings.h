@@ -25,10 +25,19 @@ public:
     RecordReference<UpgradeSettings> fireRateSettings;
     RecordReference<UpgradeSettings> accuracySettings;
 
-    float WeaponDamage() const { return StatValue(WeaponDamageSettings()); }
-    float ReloadTime() const { return StatValue(ReloadTimeSettings()); }
-    float FireRate() const { return StatValue(FireRateSettings()); }
-    float Accuracy() const { return StatValue(AccuracySettings()); }
+    // Sane ranges, as for the character stats: an interval of 0 between shots would fire every frame.
+    static constexpr engine::FloatRange WeaponDamageRange{0.0f, 1e7f};
+    static constexpr engine::FloatRange ReloadTimeRange{0.0f, 600.0f};
+    static constexpr engine::FloatRange FireRateRange{0.01f, 600.0f};
+    static constexpr engine::FloatRange AccuracyRange{0.0f, 180.0f};
+
+    float WeaponDamage() const
+    {
+        return Stat(WeaponDamageSettings(), "weaponDamageSettings", WeaponDamageRange);
+    }
+    float ReloadTime() const { return Stat(ReloadTimeSettings(), "reloadTimeSettings", ReloadTimeRange); }
+    float FireRate() const { return Stat(FireRateSettings(), "fireRateSettings", FireRateRange); }
+    float Accuracy() const { return Stat(AccuracySettings(), "accuracySettings", AccuracyRange); }
 
     UpgradeSettings* WeaponDamageSettings() const
     {
