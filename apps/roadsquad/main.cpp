@@ -149,6 +149,16 @@ int main(int argc, char** argv)
                      problem.c_str());
         return 1;
     }
+    // One game per data directory: a second copy would write the same save and log.
+    bool heldElsewhere = false;
+    if (!engine::Platform::LockDataDirectory(dataDirectory, problem, heldElsewhere))
+    {
+        std::fprintf(stderr, "roadsquad: cannot use the data directory \"%s\": %s\n", dataDirectory.c_str(),
+                     problem.c_str());
+        return 1;
+    }
+    // After the window: SDL sets handlers of its own when it starts.
+    engine::Platform::CatchQuitSignals();
     std::string logPath = (std::filesystem::path(dataDirectory) / "roadsquad.log").string();
     if (!engine::Log::OpenFile(logPath))
     {

@@ -23,6 +23,10 @@ struct CurrencyState
     float currencyAmount = 0.0f;
     float currencyMultiplier = 1.0f;
     float sessionCurrencyAmount = 0.0f;
+    // Whether the earnings are owed (a won battle's, not yet claimed), and the claimed coins still on
+    // their way into the counter.
+    bool sessionOwed = false;
+    float inFlight = 0.0f;
     std::string displayString;
     engine::Event<float, float> onGameCurrencyChange;
     engine::Subscription goToOffline;
@@ -34,6 +38,11 @@ CurrencyState& State()
 }
 
 // The plain patterns: "0" below 0.1 and from 1 up, "0.0" in between.
+float Whole(float amount)
+{
+    return std::isfinite(amount) && amount > 0.0f ? std::floor(amount) : 0.0f;
+}
+
 RoundedNumber PlainText(float number)
 {
     if (number < 0.1f || std::fabs(number) >= 1.0f)
@@ -63,9 +72,23 @@ void GameCurrencyManager::Initialize()
     state.currencyAmount = saved;
     state.onGameCurrencyChange.Invoke(state.currencyAmount, delta);
 
+    state.sessionOwed = false;
+    state.inFlight = 0.0f;
+
     state.goToOffline.Reset();
     state.goToOffline = OfflineManager::OnGoToOffline().Add(
-        engine::Action<>::Bind<&GameCurrencyManager::SaveCurrencyAmount>());
+        engine::Action<>::Bind<&GameCurrencyManager::HandleGoToOffline>());
+
+    // A run that ended before its reward's coins arrived left them owed: they are paid now, in one
+    // commit with the debt cleared.
+    const float owed = Whole(SaveManager::Load<float>(CorvelSaveKeys::CurrencyOwed, 0.0f));
+    if (owed > 0.0f)
+    {
+        engine::Log::Info("currency", "paying {} coins the last run's reward still owed", owed);
+        SaveManager::Group payment;
+        state.inFlight = owed;
+        AddCurrency(owed, CurrencyGain::Payout);
+    }
 }
 
 float GameCurrencyManager::CurrencyAmount()
@@ -99,6 +122,8 @@ void GameCurrencyManager::ApplyCurrencyAmount(float value, CurrencyGain gain)
         return;
     }
     const bool earning = gain == CurrencyGain::Earning;
+    // The amount and the debt change in one commit: a crash between them pays twice or not at all.
+    SaveManager::Group group;
     float target = std::max(value, 0.0f);
     float delta = target - state.currencyAmount;
     float next = target;
@@ -126,6 +151,15 @@ void GameCurrencyManager::ApplyCurrencyAmount(float value, CurrencyGain gain)
     {
         SaveCurrencyAmount();
     }
+    if (gain == CurrencyGain::Payout && state.inFlight > 0.0f)
+    {
+        state.inFlight = std::max(0.0f, state.inFlight - std::max(delta, 0.0f));
+        SaveOwedAmount();
+    }
+    else if (earning && delta > 0.0f && state.sessionOwed)
+    {
+        SaveOwedAmount();
+    }
     state.onGameCurrencyChange.Invoke(state.currencyAmount, delta);
 }
 
@@ -146,7 +180,42 @@ float GameCurrencyManager::SessionCurrencyAmount()
 
 void GameCurrencyManager::ResetSessionCurrencyAmount()
 {
-    State().sessionCurrencyAmount = 0.0f;
+    CurrencyState& state = State();
+    const bool owed = state.sessionOwed;
+    if (owed)
+    {
+        state.inFlight += Whole(state.sessionCurrencyAmount);
+        state.sessionOwed = false;
+    }
+    state.sessionCurrencyAmount = 0.0f;
+    if (owed)
+    {
+        SaveOwedAmount();
+    }
+}
+
+void GameCurrencyManager::DiscardSessionCurrencyAmount()
+{
+    CurrencyState& state = State();
+    const bool owed = state.sessionOwed;
+    state.sessionOwed = false;
+    state.sessionCurrencyAmount = 0.0f;
+    if (owed)
+    {
+        SaveOwedAmount();
+    }
+}
+
+void GameCurrencyManager::OweSessionReward()
+{
+    State().sessionOwed = true;
+    SaveOwedAmount();
+}
+
+float GameCurrencyManager::OwedAmount()
+{
+    const CurrencyState& state = State();
+    return state.inFlight + (state.sessionOwed ? Whole(state.sessionCurrencyAmount) : 0.0f);
 }
 
 engine::Event<float, float>& GameCurrencyManager::OnGameCurrencyChange()
@@ -212,6 +281,18 @@ const std::string& GameCurrencyManager::DisplayString()
 void GameCurrencyManager::SaveCurrencyAmount()
 {
     SaveManager::Save<float>(CorvelSaveKeys::CurrencyAmount, State().currencyAmount);
+}
+
+void GameCurrencyManager::HandleGoToOffline()
+{
+    SaveCurrencyAmount();
+    // An app in the background may be killed there: fold the journal into the file while it can.
+    SaveManager::Checkpoint();
+}
+
+void GameCurrencyManager::SaveOwedAmount()
+{
+    SaveManager::Save<float>(CorvelSaveKeys::CurrencyOwed, OwedAmount());
 }
 
 } // namespace game

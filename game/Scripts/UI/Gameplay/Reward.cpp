@@ -181,7 +181,7 @@ void Reward::SpawnCoins()
             {
                 engine::World::Destroy(coin);
             }
-            GameCurrencyManager::AddCurrency(TakeShare(i), CurrencyGain::Gift);
+            GameCurrencyManager::AddCurrency(TakeShare(i), CurrencyGain::Payout);
             continue;
         }
         UIScreenPoint::Set(*coin, origin);
@@ -219,7 +219,7 @@ void Reward::HandleCoinArrived(int index, engine::ObjectRef<engine::GameObject> 
     }
     if (share > 0.0f)
     {
-        GameCurrencyManager::AddCurrency(share, CurrencyGain::Gift);
+        GameCurrencyManager::AddCurrency(share, CurrencyGain::Payout);
     }
     ShowWhenAllPaid();
 }
@@ -238,7 +238,7 @@ void Reward::PayRest()
     // One change for the whole rest: one notification and one save.
     if (rest > 0.0f)
     {
-        GameCurrencyManager::AddCurrency(rest, CurrencyGain::Gift);
+        GameCurrencyManager::AddCurrency(rest, CurrencyGain::Payout);
     }
     ShowWhenAllPaid();
 }

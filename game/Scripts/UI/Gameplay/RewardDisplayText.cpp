@@ -28,7 +28,7 @@ void RewardDisplayText::OnEnable()
         GameCurrencyManager::ResetSessionCurrencyAmount();
         if (creditedAmount > 0.0f)
         {
-            GameCurrencyManager::AddCurrency(creditedAmount, CurrencyGain::Gift);
+            GameCurrencyManager::AddCurrency(creditedAmount, CurrencyGain::Payout);
         }
     }
     if (engine::Text* label = rewardText.Get())
