@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -171,7 +172,14 @@ int main(int argc, char** argv)
     game::ReportLog::SetDirectory(dataDirectory);
     engine::Assets::SetRoot(options.assetsDirectory);
     std::string savePath = (std::filesystem::path(dataDirectory) / "save.db").string();
-    if (auto store = engine::OpenSqliteSaveStore(savePath))
+    engine::SqliteSaveOptions saveOptions;
+    // For the kill campaign's checker (tools/kill_campaign), which compares the file with what was
+    // committed; never set in play.
+    if (const char* trace = std::getenv("ROADSQUAD_SAVE_TRACE"); trace && std::string_view(trace) == "1")
+    {
+        saveOptions.traceCommits = true;
+    }
+    if (auto store = engine::OpenSqliteSaveStore(savePath, saveOptions))
     {
         engine::SaveStorage::Use(std::move(store));
     }

@@ -60,9 +60,10 @@ std::unique_ptr<SaveStore> MakeMemorySaveStore();
 
 struct SqliteSaveOptions
 {
-    // Log every commit once it is durable, with what it wrote (one "save" line of JSON each:
-    // {"commit":N,"clear":bool,"set":{"key":[type,bits]},"delete":["key"]}), for tools that check
-    // what survives a crash. Off in play: it is a line per commit.
+    // Log every commit with what it writes before it is made ("committing " and one line of JSON:
+    // {"commit":N,"clear":bool,"set":{"key":[type,bits]},"delete":["key"]}) and once it is durable
+    // ("durable commit N"), for tools that check what survives a crash. Off in play: it is two lines
+    // per commit.
     bool traceCommits = false;
 };
 

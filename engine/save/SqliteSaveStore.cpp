@@ -211,7 +211,7 @@ private:
             batch.clear();
         }
         CommitPatiently();
-        if (!unsaved.empty())
+        if (!unsaved.empty() && !database->ReadOnly())
         {
             Log::Error("save", "{} changes could not be written to save file {} before it closed",
                        unsaved.size(), database->Path());
@@ -310,7 +310,8 @@ private:
     // Commits the held writes unless the last refusal asks to wait a little longer.
     void CommitWhenDue()
     {
-        if (!unsaved.empty() && Clock::now() >= retryAt)
+        // A file opened read-only was said to keep nothing of this run; its writes only answer reads.
+        if (!unsaved.empty() && !database->ReadOnly() && Clock::now() >= retryAt)
         {
             Commit();
         }
@@ -362,7 +363,12 @@ private:
                        database->LastError());
             entry = unsaved.erase(entry);
         }
-        const std::string trace = options.traceCommits ? Describe() : std::string();
+        // Said before the commit and again once it is durable: a crash between the two lines leaves a
+        // file that may hold this commit or not, and a checker knows both states.
+        if (options.traceCommits)
+        {
+            Log::Info("save", "committing {}", Describe());
+        }
         result = database->Commit();
         if (result != SQLITE_DONE)
         {
@@ -371,7 +377,7 @@ private:
         }
         if (options.traceCommits)
         {
-            Log::Info("save", "durable {}", trace);
+            Log::Info("save", "durable commit {}", commits + 1);
         }
         if (refusals > 0)
         {
@@ -444,8 +450,16 @@ private:
                 if (c == '"' || c == '\\')
                 {
                     text += '\\';
+                    text += c;
                 }
-                text += c;
+                else if (static_cast<unsigned char>(c) < 0x20)
+                {
+                    text += fmt::format("\\u{:04x}", static_cast<unsigned char>(c));
+                }
+                else
+                {
+                    text += c;
+                }
             }
             return text + "\"";
         };
@@ -458,7 +472,11 @@ private:
             }
             else if (entry.kind == RequestKind::Delete)
             {
-                removed += (removed.empty() ? "" : ",") + quoted(entry.key);
+                if (!removed.empty())
+                {
+                    removed += ',';
+                }
+                removed += quoted(entry.key);
             }
         }
         return fmt::format(R"({{"commit":{},"clear":{},"set":{{{}}},"delete":[{}]}})", commits + 1,

@@ -1,5 +1,6 @@
 #include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
 
+#include "Corvel/Systems/GameStateSystem/GameStateManager.h"
 #include "Corvel/Systems/OfflineSystem/OfflineManager.h"
 #include "Corvel/Systems/SaveSystem/SaveManager.h"
 #include "Corvel/Utilities/CorvelSaveKeys.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace game
 {
@@ -23,9 +25,10 @@ struct CurrencyState
     float currencyAmount = 0.0f;
     float currencyMultiplier = 1.0f;
     float sessionCurrencyAmount = 0.0f;
-    // Whether the earnings are owed (a won battle's, not yet claimed), and the claimed coins still on
-    // their way into the counter.
+    // Whether the earnings are owed (a won battle's, not yet claimed) and their whole coins as owed,
+    // and the claimed coins still on their way into the counter.
     bool sessionOwed = false;
+    float owedReward = 0.0f;
     float inFlight = 0.0f;
     std::string displayString;
     engine::Event<float, float> onGameCurrencyChange;
@@ -73,6 +76,7 @@ void GameCurrencyManager::Initialize()
     state.onGameCurrencyChange.Invoke(state.currencyAmount, delta);
 
     state.sessionOwed = false;
+    state.owedReward = 0.0f;
     state.inFlight = 0.0f;
 
     state.goToOffline.Reset();
@@ -122,8 +126,6 @@ void GameCurrencyManager::ApplyCurrencyAmount(float value, CurrencyGain gain)
         return;
     }
     const bool earning = gain == CurrencyGain::Earning;
-    // The amount and the debt change in one commit: a crash between them pays twice or not at all.
-    SaveManager::Group group;
     float target = std::max(value, 0.0f);
     float delta = target - state.currencyAmount;
     float next = target;
@@ -146,18 +148,29 @@ void GameCurrencyManager::ApplyCurrencyAmount(float value, CurrencyGain gain)
     // back could round it off by a bit).
     const bool changed = next != state.currencyAmount;
     state.currencyAmount = next;
+    const bool settles = gain == CurrencyGain::Payout && state.inFlight > 0.0f;
+    // Behind the win screen the squad shoots on, and what it earns there belongs to the reward.
+    const bool owedGrows = earning && delta > 0.0f && state.sessionOwed &&
+                           GameStateManager::CurrentState() == GameState::LevelComplete;
+    // The amount and the debt change in one commit: a crash between them pays twice or not at all.
+    std::optional<SaveManager::Group> both;
+    if (changed && (settles || owedGrows))
+    {
+        both.emplace();
+    }
     // Saved here, synchronously, so a purchase that groups its saves gets this one inside its group.
     if (changed)
     {
         SaveCurrencyAmount();
     }
-    if (gain == CurrencyGain::Payout && state.inFlight > 0.0f)
+    if (settles)
     {
         state.inFlight = std::max(0.0f, state.inFlight - std::max(delta, 0.0f));
         SaveOwedAmount();
     }
-    else if (earning && delta > 0.0f && state.sessionOwed)
+    else if (owedGrows)
     {
+        state.owedReward = Whole(state.sessionCurrencyAmount);
         SaveOwedAmount();
     }
     state.onGameCurrencyChange.Invoke(state.currencyAmount, delta);
@@ -184,7 +197,8 @@ void GameCurrencyManager::ResetSessionCurrencyAmount()
     const bool owed = state.sessionOwed;
     if (owed)
     {
-        state.inFlight += Whole(state.sessionCurrencyAmount);
+        state.inFlight += state.owedReward;
+        state.owedReward = 0.0f;
         state.sessionOwed = false;
     }
     state.sessionCurrencyAmount = 0.0f;
@@ -199,6 +213,7 @@ void GameCurrencyManager::DiscardSessionCurrencyAmount()
     CurrencyState& state = State();
     const bool owed = state.sessionOwed;
     state.sessionOwed = false;
+    state.owedReward = 0.0f;
     state.sessionCurrencyAmount = 0.0f;
     if (owed)
     {
@@ -208,14 +223,16 @@ void GameCurrencyManager::DiscardSessionCurrencyAmount()
 
 void GameCurrencyManager::OweSessionReward()
 {
-    State().sessionOwed = true;
+    CurrencyState& state = State();
+    state.sessionOwed = true;
+    state.owedReward = Whole(state.sessionCurrencyAmount);
     SaveOwedAmount();
 }
 
 float GameCurrencyManager::OwedAmount()
 {
     const CurrencyState& state = State();
-    return state.inFlight + (state.sessionOwed ? Whole(state.sessionCurrencyAmount) : 0.0f);
+    return state.inFlight + state.owedReward;
 }
 
 engine::Event<float, float>& GameCurrencyManager::OnGameCurrencyChange()

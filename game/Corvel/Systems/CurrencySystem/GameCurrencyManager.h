@@ -64,7 +64,8 @@ public:
     // Sets the battle's earnings to 0 and forgives what they owed: a new battle starts without the
     // last one's unclaimed reward, as it always has.
     static void DiscardSessionCurrencyAmount();
-    // The battle was won: its earnings (and what it earns on until they are claimed) are owed.
+    // The battle was won: its earnings (and what the squad earns on behind the win screen, while the
+    // state is LevelComplete) are owed until claimed.
     static void OweSessionReward();
     // Whole coins owed and not yet paid.
     static float OwedAmount();
