@@ -261,7 +261,8 @@ private:
                 break;
             case RequestKind::Checkpoint:
             case RequestKind::BackUp:
-                CommitPatiently();
+                // Never waits: a Load queued behind it would hold the game up.
+                CommitWhenDue();
                 if (unsaved.empty())
                 {
                     Secure(request.kind == RequestKind::BackUp);
@@ -317,16 +318,28 @@ private:
         }
     }
 
-    // Tries for a few seconds (a flush before quitting, a checkpoint): long enough for a passing
+    // Tries for a few seconds (a flush, the close): long enough for a passing
     // lock or a disk that is being cleared, short enough not to hang the game.
+    // Once it has given up, it tries once per call until a commit succeeds again, so a quit after a
+    // flush does not wait twice.
     void CommitPatiently()
     {
+        if (unsaved.empty() || database->ReadOnly())
+        {
+            return;
+        }
+        if (gaveUp)
+        {
+            Commit();
+            return;
+        }
         const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(3);
-        while (!unsaved.empty() && !database->ReadOnly())
+        while (!unsaved.empty())
         {
             const Clock::time_point next = std::max(Clock::now(), retryAt);
             if (next > giveUp)
             {
+                gaveUp = true;
                 return;
             }
             std::this_thread::sleep_until(next);
@@ -385,6 +398,7 @@ private:
                       refusals);
         }
         refusals = 0;
+        gaveUp = false;
         retryWait = firstRetryWait;
         unsaved.clear();
         clearedHeld = false;
@@ -496,6 +510,7 @@ private:
     std::chrono::milliseconds retryWait = firstRetryWait;
     Clock::time_point retryAt;
     std::uint64_t commits = 0;
+    bool gaveUp = false;
 
     std::mutex mutex;
     std::condition_variable workAvailable;
