@@ -201,9 +201,12 @@ def worker(index, arguments, trials, totals):
             process.wait()
             killed = True
 
-        with open(log_path, "r", errors="replace") as file:
-            file.seek(offset)
-            lines = file.read().splitlines()
+        lines = []
+        # A kill before the game opened its log leaves none.
+        if os.path.exists(log_path):
+            with open(log_path, "r", errors="replace") as file:
+                file.seek(offset)
+                lines = file.read().splitlines()
         commits = {}
         durable = 0
         set_aside = 0
