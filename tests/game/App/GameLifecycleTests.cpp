@@ -244,4 +244,113 @@ TEST_F(GameLifecycle, AKilledRunLeavesItsLogAndASecondCopyOnItsDirectoryIsRefuse
         << "the refused copy wrote into the first copy's log";
 }
 
+// --- A damaged save met by the game ------------------------------------------------------------
+
+std::string ReadFile(const fs::path& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream bytes;
+    bytes << file.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+struct DamagedSaveCase
+{
+    const char* name;
+    void (*damage)(const fs::path& save);
+};
+
+class DamagedSave : public GameLifecycle, public testing::WithParamInterface<DamagedSaveCase>
+{
+};
+
+TEST_P(DamagedSave, TheGameReachesTheMenuWithTheBackedUpCoinsKeepsTheFileAndSaysSoOnce)
+{
+    {
+        auto store = engine::OpenSqliteSaveStore((directory / "save.db").string());
+        ASSERT_TRUE(store);
+        store->Save("TMP_CA", engine::SaveValue(321.0f));
+    }
+    // A launch whose file passes its check leaves the backup.
+    RunningGame first(Arguments("--frames 120"));
+    ASSERT_EQ(first.Wait(), 0);
+    ASSERT_TRUE(fs::exists(directory / "save.db.bak"));
+    GetParam().damage(directory / "save.db");
+    fs::remove(directory / "roadsquad.log");
+
+    const fs::path script = directory / "look.txt";
+    std::ofstream(script) << "3 dump\n3 quit\n";
+    RunningGame game(Arguments("--script " + script.string()));
+    std::optional<nlohmann::json> dump;
+    while (std::optional<std::string> line = game.Line())
+    {
+        nlohmann::json parsed = nlohmann::json::parse(*line, nullptr, false);
+        if (parsed.is_object() && parsed.contains("ui"))
+        {
+            dump = parsed;
+        }
+    }
+    const int status = game.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    ASSERT_TRUE(dump) << Log();
+    EXPECT_EQ((*dump)["scene"], "Main Menu");
+    std::string coins;
+    for (const nlohmann::json& element : (*dump)["ui"])
+    {
+        if (element["name"] == "Coins Text")
+        {
+            coins = element["text"].get<std::string>();
+        }
+    }
+    EXPECT_EQ(coins, "321");
+
+    const std::string log = Log();
+    std::size_t errors = 0;
+    for (std::size_t at = log.find("[error]"); at != std::string::npos; at = log.find("[error]", at + 1))
+    {
+        ++errors;
+    }
+    EXPECT_EQ(errors, 1u) << log;
+    EXPECT_NE(log.find("went on from the backup"), std::string::npos) << log;
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(directory))
+    {
+        const std::string name = entry.path().filename().string();
+        const bool companion = name.ends_with("-wal") || name.ends_with("-shm");
+        kept += name.starts_with("save.db.damaged-") && !companion ? 1 : 0;
+    }
+    EXPECT_EQ(kept, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, DamagedSave,
+                         testing::Values(DamagedSaveCase{"Truncated", [](const fs::path& save)
+                                                         { fs::resize_file(save, fs::file_size(save) / 3); }},
+                                         DamagedSaveCase{"ZeroBytes",
+                                                         [](const fs::path& save) { WriteFile(save, ""); }},
+                                         DamagedSaveCase{"RandomBytes",
+                                                         [](const fs::path& save)
+                                                         {
+                                                             std::mt19937 random(5u);
+                                                             std::string bytes(fs::file_size(save), '\0');
+                                                             for (char& byte : bytes)
+                                                             {
+                                                                 byte = static_cast<char>(random());
+                                                             }
+                                                             WriteFile(save, bytes);
+                                                         }},
+                                         DamagedSaveCase{"ZeroedFirstPage",
+                                                         [](const fs::path& save)
+                                                         {
+                                                             std::string bytes = ReadFile(save);
+                                                             std::fill(bytes.begin(), bytes.begin() + 4096,
+                                                                       '\0');
+                                                             WriteFile(save, bytes);
+                                                         }}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
 } // namespace
