@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -272,8 +273,9 @@ private:
         }
     }
 
-    // Adds a write to those not yet committed. A later write of a key replaces the held one and a
-    // DeleteAll replaces them all, so a long spell of refused commits holds one write per key.
+    // Adds a write to those not yet committed. While commits are refused (or the file is read-only) a
+    // later write of a key replaces the held one, so a long spell holds one write per key; otherwise
+    // the batch is committed at once and its repeats cost less than looking for them.
     void Hold(Request&& request)
     {
         if (request.kind == RequestKind::DeleteAll)
@@ -281,7 +283,7 @@ private:
             unsaved.clear();
             clearedHeld = true;
         }
-        else
+        else if (refusals > 0 || database->ReadOnly())
         {
             for (auto entry = unsaved.begin(); entry != unsaved.end(); ++entry)
             {
@@ -295,14 +297,15 @@ private:
         unsaved.push_back(std::move(request));
     }
 
-    // The held write of a key, if any (a held DeleteAll answers for every other key).
+    // The latest held write of a key, if any (a held DeleteAll, always the first, answers for every
+    // other key).
     const Request* FindHeld(const std::string& key) const
     {
-        for (const Request& entry : unsaved)
+        for (auto entry = unsaved.rbegin(); entry != unsaved.rend(); ++entry)
         {
-            if (entry.kind != RequestKind::DeleteAll && entry.key == key)
+            if (entry->kind != RequestKind::DeleteAll && entry->key == key)
             {
-                return &entry;
+                return &*entry;
             }
         }
         return nullptr;
@@ -477,20 +480,29 @@ private:
             }
             return text + "\"";
         };
+        // The last write of each key decides, as in the file.
+        std::map<std::string, const Request*> last;
         for (const Request& entry : unsaved)
         {
-            if (entry.kind == RequestKind::Save)
+            if (entry.kind != RequestKind::DeleteAll)
             {
-                const auto [type, bits] = SqliteSaveDatabase::Encode(entry.value);
-                set += fmt::format("{}{}:[{},{}]", set.empty() ? "" : ",", quoted(entry.key), type, bits);
+                last[entry.key] = &entry;
             }
-            else if (entry.kind == RequestKind::Delete)
+        }
+        for (const auto& [key, entry] : last)
+        {
+            if (entry->kind == RequestKind::Save)
+            {
+                const auto [type, bits] = SqliteSaveDatabase::Encode(entry->value);
+                set += fmt::format("{}{}:[{},{}]", set.empty() ? "" : ",", quoted(key), type, bits);
+            }
+            else
             {
                 if (!removed.empty())
                 {
                     removed += ',';
                 }
-                removed += quoted(entry.key);
+                removed += quoted(key);
             }
         }
         return fmt::format(R"({{"commit":{},"clear":{},"set":{{{}}},"delete":[{}]}})", commits + 1,
