@@ -406,6 +406,12 @@ private:
         unsaved.clear();
         clearedHeld = false;
         ++commits;
+        // The file checkpoints only when asked, so a long spell without a battle's end or a loss of
+        // focus is bounded here.
+        if (commits % commitsPerCheckpoint == 0)
+        {
+            Secure(false);
+        }
         return true;
     }
 
@@ -522,6 +528,7 @@ private:
     std::chrono::milliseconds retryWait = firstRetryWait;
     Clock::time_point retryAt;
     std::uint64_t commits = 0;
+    static constexpr std::uint64_t commitsPerCheckpoint = 500;
     bool gaveUp = false;
 
     std::mutex mutex;
