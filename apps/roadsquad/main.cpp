@@ -24,6 +24,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -149,6 +150,16 @@ int main(int argc, char** argv)
                      problem.c_str());
         return 1;
     }
+    // One game per data directory: a second copy would write the same save and log.
+    bool heldElsewhere = false;
+    if (!engine::Platform::LockDataDirectory(dataDirectory, problem, heldElsewhere))
+    {
+        std::fprintf(stderr, "roadsquad: cannot use the data directory \"%s\": %s\n", dataDirectory.c_str(),
+                     problem.c_str());
+        return 1;
+    }
+    // After the window: SDL sets handlers of its own when it starts.
+    engine::Platform::CatchQuitSignals();
     std::string logPath = (std::filesystem::path(dataDirectory) / "roadsquad.log").string();
     if (!engine::Log::OpenFile(logPath))
     {
@@ -161,7 +172,14 @@ int main(int argc, char** argv)
     game::ReportLog::SetDirectory(dataDirectory);
     engine::Assets::SetRoot(options.assetsDirectory);
     std::string savePath = (std::filesystem::path(dataDirectory) / "save.db").string();
-    if (auto store = engine::OpenSqliteSaveStore(savePath))
+    engine::SqliteSaveOptions saveOptions;
+    // For the kill campaign's checker (tools/kill_campaign), which compares the file with what was
+    // committed; never set in play.
+    if (const char* trace = std::getenv("ROADSQUAD_SAVE_TRACE"); trace && std::string_view(trace) == "1")
+    {
+        saveOptions.traceCommits = true;
+    }
+    if (auto store = engine::OpenSqliteSaveStore(savePath, saveOptions))
     {
         engine::SaveStorage::Use(std::move(store));
     }

@@ -90,7 +90,8 @@ bool Log::OpenFile(const std::string& path)
         sinks.file = std::make_shared<spdlog::logger>("file", sink);
         sinks.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
         sinks.file->set_level(spdlog::level::trace);
-        sinks.file->flush_on(spdlog::level::warn);
+        // Every line reaches the file as it is written: a killed or crashed run leaves its log.
+        sinks.file->flush_on(spdlog::level::trace);
         return true;
     }
     catch (const spdlog::spdlog_ex&)

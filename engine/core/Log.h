@@ -2,7 +2,8 @@
 // Log: the one place every module writes its messages. Lines carry a module tag ("save", "assets")
 // so a maintainer can tell at once which part of the game spoke.
 //
-// Output goes to stderr and, once the app has chosen a data directory, to a log file there.
+// Output goes to stderr and, once the app has chosen a data directory, to a log file there. Each line
+// is flushed as it is written, so a run that is killed or crashes keeps its log up to its last line.
 // Tests capture the lines of their own thread with Log::Capture.
 
 #include <fmt/format.h>

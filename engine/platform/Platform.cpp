@@ -5,9 +5,16 @@
 #include "engine/core/World.h"
 #include "engine/save/SaveStorage.h"
 
+#include <atomic>
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <mutex>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace engine
 {
@@ -20,7 +27,78 @@ struct DisplaySettings
     int vSyncCount = 1;
     int sleepTimeout = 0;
 };
+
+// Written by the signal handler, read by the main thread: the only work a handler may safely do.
+std::atomic<int> caughtSignal{0};
+static_assert(std::atomic<int>::is_always_lock_free);
+
+extern "C" void NoteQuitSignal(int signal)
+{
+    caughtSignal.store(signal, std::memory_order_relaxed);
+}
+
+const char* SignalName(int signal)
+{
+    switch (signal)
+    {
+    case SIGTERM:
+        return "SIGTERM";
+    case SIGINT:
+        return "SIGINT";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "a signal";
+    }
+}
 } // namespace
+
+bool Platform::LockDataDirectory(const std::string& directory, std::string& problem, bool& heldElsewhere)
+{
+    heldElsewhere = false;
+    const std::string path = (std::filesystem::path(directory) / "roadsquad.lock").string();
+    // Left open on purpose: the lock lasts as long as the process, and the system drops it however the
+    // process ends, so a killed game never leaves a stale lock behind.
+    const int descriptor = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0)
+    {
+        problem = std::strerror(errno);
+        return false;
+    }
+    if (flock(descriptor, LOCK_EX | LOCK_NB) != 0)
+    {
+        heldElsewhere = errno == EWOULDBLOCK;
+        problem = heldElsewhere ? "another copy of the game is using it" : std::strerror(errno);
+        close(descriptor);
+        return false;
+    }
+    return true;
+}
+
+void Platform::CatchQuitSignals()
+{
+    struct sigaction action = {};
+    action.sa_handler = &NoteQuitSignal;
+    sigemptyset(&action.sa_mask);
+    // Restarted system calls: a signal must not fail a save write or a log line half way.
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+    {
+        sigaction(signal, &action, nullptr);
+    }
+}
+
+bool Platform::QuitOnSignal()
+{
+    const int signal = caughtSignal.exchange(0, std::memory_order_relaxed);
+    if (signal == 0)
+    {
+        return false;
+    }
+    Log::Info("app", "{} received; quitting after this frame", SignalName(signal));
+    Application::Quit(0);
+    return true;
+}
 
 std::string Platform::DefaultDataDirectory()
 {
@@ -84,6 +162,7 @@ int Platform::RunHeadless(const HeadlessRunConfig& config)
     {
         World::Frame(config.step);
         ++frame;
+        QuitOnSignal();
     }
     EndRun();
     return Application::IsQuitRequested() ? Application::ExitCode() : 0;

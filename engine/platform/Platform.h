@@ -25,6 +25,18 @@ public:
     static std::string DefaultDataDirectory();
     // Creates the directory (and parents); false with a reason when it cannot be used.
     static bool PrepareDataDirectory(const std::string& directory, std::string& problem);
+    // Holds "roadsquad.lock" in the directory locked (flock) until the process ends, so two copies of
+    // the game never write one save. False with a reason when another process holds it or the lock
+    // file cannot be made; `heldElsewhere` tells the two apart.
+    static bool LockDataDirectory(const std::string& directory, std::string& problem, bool& heldElsewhere);
+
+    // From now on SIGTERM, SIGINT and SIGHUP end the run the way a quit does (the handler only notes
+    // the signal; the frame loops see it and quit after the frame). Call after the window is open:
+    // SDL puts handlers of its own in place when it starts.
+    static void CatchQuitSignals();
+    // Quits the app (exit code 0) when a quit signal has arrived since the last call, logging which.
+    // The run loops call it once a frame. True when it asked to quit.
+    static bool QuitOnSignal();
 
     // Display settings the game asks for; a headless run only records them.
     static void SetTargetFrameRate(int framesPerSecond);

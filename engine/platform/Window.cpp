@@ -277,6 +277,10 @@ int Window::Run(const WindowRunConfig& config)
         {
             break;
         }
+        if (Platform::QuitOnSignal())
+        {
+            break;
+        }
         if (suspended)
         {
             // Keep the window's picture fresh without moving the game on.

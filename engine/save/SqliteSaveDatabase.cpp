@@ -3,12 +3,17 @@
 #include "engine/core/Log.h"
 
 #include <bit>
+#include <chrono>
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <system_error>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace engine
 {
@@ -16,9 +21,13 @@ namespace engine
 namespace
 {
 
-// How long a statement waits for a lock held by another process (a second game instance, a
-// maintainer's sqlite3 shell) before it gives up with an error.
-constexpr int busyTimeoutMilliseconds = 2000;
+// How long a statement waits for a lock held by another process (a maintainer's sqlite3 shell)
+// before it gives up. Short: the store retries a failed commit later instead of stalling the game.
+constexpr int busyTimeoutMilliseconds = 200;
+// Opening a file that is locked or on a full disk is tried again this often, waiting twice as long
+// each time from the first wait (about three seconds in all).
+constexpr int openAttempts = 5;
+constexpr std::chrono::milliseconds firstOpenWait{200};
 
 // The kinds in the `type` column. They are on players' disks: never renumber them.
 enum StoredType : int
@@ -155,6 +164,132 @@ std::optional<std::string> SetAside(const std::string& path, std::string& error)
     return aside;
 }
 
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+std::uint32_t BigEndian32(const std::string& bytes, std::size_t at)
+{
+    return (std::uint32_t(std::uint8_t(bytes[at])) << 24) |
+           (std::uint32_t(std::uint8_t(bytes[at + 1])) << 16) |
+           (std::uint32_t(std::uint8_t(bytes[at + 2])) << 8) | std::uint32_t(std::uint8_t(bytes[at + 3]));
+}
+
+// SQLite's -wal checksum: over 32-bit words, read in the byte order the -wal's magic names.
+void WalChecksum(const std::string& bytes, std::size_t at, std::size_t length, bool bigEndian,
+                 std::uint32_t& first, std::uint32_t& second)
+{
+    for (std::size_t offset = at; offset + 8 <= at + length; offset += 8)
+    {
+        std::uint32_t x = BigEndian32(bytes, offset);
+        std::uint32_t y = BigEndian32(bytes, offset + 4);
+        if (!bigEndian)
+        {
+            x = __builtin_bswap32(x);
+            y = __builtin_bswap32(y);
+        }
+        first += x + second;
+        second += y + first;
+    }
+}
+
+// Whether the -wal beside `path` holds a commit that SQLite will not replay because a frame before it
+// is damaged (SQLite silently stops at the first frame whose checksum fails). Frames after a torn
+// last write carry no later commit, so a crash in the middle of a commit is not taken for damage.
+bool WalLosesCommits(const std::string& path, std::string& what)
+{
+    const std::string wal = ReadFile(path + "-wal");
+    constexpr std::size_t headerSize = 32;
+    constexpr std::size_t frameHeaderSize = 24;
+    if (wal.size() < headerSize + frameHeaderSize)
+    {
+        return false;
+    }
+    const std::uint32_t magic = BigEndian32(wal, 0);
+    bool headerSound = magic == 0x377f0682u || magic == 0x377f0683u;
+    const bool bigEndian = magic == 0x377f0683u;
+    std::uint32_t pageSize = BigEndian32(wal, 8);
+    if (!headerSound || pageSize < 512 || pageSize > 65536 || (pageSize & (pageSize - 1)) != 0)
+    {
+        // The page size as the main file has it.
+        const std::string main = ReadFile(path);
+        if (main.size() < 100)
+        {
+            return false;
+        }
+        pageSize = (std::uint32_t(std::uint8_t(main[16])) << 8) | std::uint8_t(main[17]);
+        pageSize = pageSize == 1 ? 65536 : pageSize;
+        headerSound = false;
+    }
+    const std::size_t frameSize = frameHeaderSize + pageSize;
+    const std::size_t frames = (wal.size() - headerSize) / frameSize;
+    if (frames == 0)
+    {
+        return false;
+    }
+    std::uint32_t first = 0;
+    std::uint32_t second = 0;
+    if (headerSound)
+    {
+        WalChecksum(wal, 0, 24, bigEndian, first, second);
+        headerSound = first == BigEndian32(wal, 24) && second == BigEndian32(wal, 28);
+    }
+    // The salts tie frames to this generation of the -wal; with the header gone, the first frame's.
+    const std::size_t saltsAt = headerSound ? 16 : headerSize + 8;
+    const std::uint32_t salt1 = BigEndian32(wal, saltsAt);
+    const std::uint32_t salt2 = BigEndian32(wal, saltsAt + 4);
+
+    std::size_t firstBad = headerSound ? frames : 0;
+    for (std::size_t frame = 0; headerSound && frame < frames; ++frame)
+    {
+        const std::size_t at = headerSize + frame * frameSize;
+        if (BigEndian32(wal, at + 8) != salt1 || BigEndian32(wal, at + 12) != salt2)
+        {
+            firstBad = frame;
+            break;
+        }
+        WalChecksum(wal, at, 8, bigEndian, first, second);
+        WalChecksum(wal, at + frameHeaderSize, pageSize, bigEndian, first, second);
+        if (first != BigEndian32(wal, at + 16) || second != BigEndian32(wal, at + 20))
+        {
+            firstBad = frame;
+            break;
+        }
+    }
+    for (std::size_t frame = firstBad + 1; frame < frames; ++frame)
+    {
+        const std::size_t at = headerSize + frame * frameSize;
+        if (BigEndian32(wal, at + 4) != 0 && BigEndian32(wal, at + 8) == salt1 &&
+            BigEndian32(wal, at + 12) == salt2)
+        {
+            what = fmt::format("its write-ahead log is damaged at frame {} of {}, before a later commit",
+                               firstBad + 1, frames);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::uintmax_t FileSize(const std::string& path)
+{
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path, error);
+    return error ? 0 : size;
+}
+
+bool IsFile(const std::string& path)
+{
+    std::error_code error;
+    return std::filesystem::is_regular_file(path, error);
+}
+
+std::string BackupPath(const std::string& path)
+{
+    return path + ".bak";
+}
+
 } // namespace
 
 SqliteSaveDatabase::SqliteSaveDatabase(std::string filePath, Connection openConnection)
@@ -166,9 +301,50 @@ SqliteSaveDatabase::~SqliteSaveDatabase() = default;
 
 std::unique_ptr<SqliteSaveDatabase> SqliteSaveDatabase::Open(const std::string& path)
 {
-    OpenAttempt attempt = TryOpen(path);
+    const int readWrite = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE;
+    const std::string backup = BackupPath(path);
+    std::error_code code;
+    const bool present = std::filesystem::exists(path, code);
+    const bool backedUp = IsFile(backup) && FileSize(backup) > 0;
+
+    OpenAttempt attempt;
+    std::string walDamage;
+    // A new save lives in its -wal until the first checkpoint, so only an empty file without one is lost.
+    if (present && IsFile(path) && FileSize(path) == 0 && FileSize(path + "-wal") == 0 && backedUp)
+    {
+        // An empty file where a save was kept before: a write cut off by the system, not a new game.
+        attempt.outcome = OpenOutcome::Damaged;
+        attempt.reason = "it is empty although a save existed";
+    }
+    else if (present && !IsFile(path))
+    {
+        attempt.outcome = OpenOutcome::Damaged;
+        attempt.reason = "it is not a file";
+    }
+    else if (present && WalLosesCommits(path, walDamage))
+    {
+        attempt.outcome = OpenOutcome::Damaged;
+        attempt.reason = walDamage;
+    }
+    else
+    {
+        attempt = TryOpen(path, readWrite);
+        std::chrono::milliseconds wait = firstOpenWait;
+        for (int tried = 1; attempt.outcome == OpenOutcome::Failed && tried < openAttempts; ++tried)
+        {
+            if (tried == 1)
+            {
+                Log::Warning("save", "Cannot open save file {} yet ({}); trying again", path, attempt.reason);
+            }
+            std::this_thread::sleep_for(wait);
+            wait *= 2;
+            attempt = TryOpen(path, readWrite);
+        }
+    }
+
     if (attempt.outcome == OpenOutcome::Damaged)
     {
+        const std::string reason = attempt.reason;
         // TryOpen has closed the damaged file, so it can be renamed.
         std::string error;
         const std::optional<std::string> aside = SetAside(path, error);
@@ -178,9 +354,88 @@ std::unique_ptr<SqliteSaveDatabase> SqliteSaveDatabase::Open(const std::string& 
                        attempt.reason, error);
             return nullptr;
         }
+        if (!walDamage.empty())
+        {
+            // The file and the commits before the damage are sound: go on from them. SQLite replays
+            // the -wal up to the damage, exactly what it would have used anyway.
+            std::filesystem::copy_file(*aside, path, code);
+            if (!code)
+            {
+                std::filesystem::copy_file(*aside + "-wal", path + "-wal", code);
+            }
+            attempt = TryOpen(path, readWrite);
+            if (attempt.outcome == OpenOutcome::Opened)
+            {
+                Log::Error("save",
+                           "Save file {} is damaged ({}); kept it as {} and went on from the "
+                           "moments before the damage",
+                           path, walDamage, *aside);
+                return std::move(attempt.database);
+            }
+            std::filesystem::remove(path, code);
+            std::filesystem::remove(path + "-wal", code);
+        }
+        if (backedUp)
+        {
+            std::filesystem::copy_file(backup, path, code);
+            attempt = code ? OpenAttempt{} : TryOpen(path, readWrite);
+            if (attempt.outcome == OpenOutcome::Opened)
+            {
+                Log::Error("save",
+                           "Save file {} is damaged ({}); kept it as {} and went on from the backup {}", path,
+                           reason, *aside, backup);
+                return std::move(attempt.database);
+            }
+            // The backup is no better: the game starts afresh, and the backup stays for inspection.
+            std::string ignored;
+            if (attempt.outcome == OpenOutcome::Damaged)
+            {
+                SetAside(path, ignored);
+            }
+            else
+            {
+                std::filesystem::remove(path, code);
+            }
+        }
         Log::Error("save", "Save file {} is damaged ({}); kept it as {} and started a fresh save", path,
-                   attempt.reason, *aside);
-        attempt = TryOpen(path);
+                   reason, *aside);
+        attempt = TryOpen(path, readWrite);
+    }
+    else if (attempt.outcome == OpenOutcome::Opened && !present && backedUp)
+    {
+        // The save is gone but its backup is here: go on from the backup rather than from nothing.
+        attempt.database.reset();
+        std::filesystem::remove(path, code);
+        std::filesystem::copy_file(backup, path, code);
+        attempt = TryOpen(path, readWrite);
+        if (attempt.outcome == OpenOutcome::Opened)
+        {
+            Log::Error("save", "Save file {} is missing; went on from the backup {}", path, backup);
+        }
+    }
+
+    if (attempt.outcome == OpenOutcome::Failed && present && IsFile(path))
+    {
+        // The progress is there but cannot be written: show it, and keep the file exactly as it is.
+        const std::string writeReason = attempt.reason;
+        attempt = TryOpen(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_EXRESCODE);
+        if (attempt.outcome != OpenOutcome::Opened)
+        {
+            // Without a -shm SQLite cannot read a WAL file read-only; as a file nobody changes it can.
+            const std::string uri = "file:" + path + "?immutable=1";
+            attempt = TryOpen(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_EXRESCODE);
+        }
+        if (attempt.outcome == OpenOutcome::Opened)
+        {
+            attempt.database->path = path;
+            attempt.database->readOnly = true;
+            Log::Error("save",
+                       "Save file {} cannot be written ({}); the saved progress is shown but this "
+                       "run's progress will not be kept",
+                       path, writeReason);
+            return std::move(attempt.database);
+        }
+        attempt.reason = writeReason;
     }
     if (attempt.outcome != OpenOutcome::Opened)
     {
@@ -190,12 +445,12 @@ std::unique_ptr<SqliteSaveDatabase> SqliteSaveDatabase::Open(const std::string& 
     return std::move(attempt.database);
 }
 
-SqliteSaveDatabase::OpenAttempt SqliteSaveDatabase::TryOpen(const std::string& path)
+SqliteSaveDatabase::OpenAttempt SqliteSaveDatabase::TryOpen(const std::string& path, int flags)
 {
     OpenAttempt attempt;
     sqlite3* raw = nullptr;
-    const int opened = sqlite3_open_v2(
-        path.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXRESCODE, nullptr);
+    const bool writable = (flags & SQLITE_OPEN_READWRITE) != 0;
+    const int opened = sqlite3_open_v2(path.c_str(), &raw, flags, nullptr);
     // SQLite hands out a connection even when opening fails; it must be closed all the same.
     Connection connection(raw);
     if (opened != SQLITE_OK)
@@ -239,6 +494,43 @@ SqliteSaveDatabase::OpenAttempt SqliteSaveDatabase::TryOpen(const std::string& p
         return attempt;
     }
     check.reset();
+
+    // A database of some other program (tables, but not ours) is no save of ours to add a table to.
+    sqlite3_stmt* rawTables = nullptr;
+    result = sqlite3_prepare_v2(raw,
+                                "SELECT count(*), count(CASE WHEN name = 'kv' THEN 1 END) FROM sqlite_master"
+                                " WHERE type = 'table'",
+                                -1, &rawTables, nullptr);
+    Statement tables(rawTables);
+    if (result == SQLITE_OK)
+    {
+        result = sqlite3_step(tables.get());
+    }
+    if (result != SQLITE_ROW)
+    {
+        return fail(result, sqlite3_errmsg(raw));
+    }
+    if (sqlite3_column_int(tables.get(), 0) > 0 && sqlite3_column_int(tables.get(), 1) == 0)
+    {
+        attempt.outcome = OpenOutcome::Damaged;
+        attempt.reason = "it is a database of other tables, without the save table";
+        return attempt;
+    }
+    const bool hasTable = sqlite3_column_int(tables.get(), 1) > 0;
+    tables.reset();
+
+    if (!writable)
+    {
+        if (!hasTable || !database->Prepare(attempt.reason))
+        {
+            attempt.outcome = hasTable ? OpenOutcome::Damaged : OpenOutcome::Failed;
+            attempt.reason = hasTable ? attempt.reason : "it holds no save table";
+            return attempt;
+        }
+        attempt.outcome = OpenOutcome::Opened;
+        attempt.database = std::move(database);
+        return attempt;
+    }
 
     // Nothing is written before the file is known to be ours: a foreign database is set aside as it
     // was found. CREATE TABLE IF NOT EXISTS only writes to a file without the table, and preparing
@@ -288,6 +580,9 @@ SqliteSaveDatabase::OpenAttempt SqliteSaveDatabase::TryOpen(const std::string& p
     {
         return fail(result, sqlite3_errmsg(raw));
     }
+    // The store checkpoints at the moments that matter (Checkpoint), always emptying the -wal, so a
+    // -wal holds one generation of frames and damage in it can be told from a torn last write.
+    sqlite3_exec(raw, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
 
     sqlite3_db_config(raw, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     attempt.outcome = OpenOutcome::Opened;
@@ -343,64 +638,128 @@ int SqliteSaveDatabase::Run(sqlite3_stmt* statement)
     return result;
 }
 
-bool SqliteSaveDatabase::Begin()
+int SqliteSaveDatabase::Begin()
 {
-    if (Run(beginStatement.get()) != SQLITE_DONE)
-    {
-        Log::Error("save", "Cannot start a transaction in save file {}: {}", path, lastError);
-        return false;
-    }
-    return true;
+    return Run(beginStatement.get());
 }
 
-void SqliteSaveDatabase::Commit()
+int SqliteSaveDatabase::Commit()
 {
-    if (!InTransaction())
-    {
-        // An error (disk full, I/O) already rolled the transaction back; that error was logged.
-        Log::Error("save", "Writes to save file {} were rolled back by an earlier error", path);
-        return;
-    }
-    if (Run(commitStatement.get()) == SQLITE_DONE)
-    {
-        return;
-    }
-    Log::Error("save", "Cannot commit to save file {}: {}; its latest writes are lost", path, lastError);
-    if (InTransaction() && Run(rollbackStatement.get()) != SQLITE_DONE)
-    {
-        Log::Error("save", "Cannot roll back save file {}: {}", path, lastError);
-    }
+    return Run(commitStatement.get());
 }
 
-void SqliteSaveDatabase::Write(const std::string& key, const SaveValue& value)
+int SqliteSaveDatabase::Rollback()
+{
+    return InTransaction() ? Run(rollbackStatement.get()) : SQLITE_DONE;
+}
+
+int SqliteSaveDatabase::Write(const std::string& key, const SaveValue& value)
 {
     const StoredValue stored = std::visit(Encoder{}, value);
     sqlite3_stmt* statement = writeStatement.get();
     BindKey(statement, key);
     sqlite3_bind_int(statement, 2, stored.type);
     sqlite3_bind_int64(statement, 3, stored.bits);
-    if (Run(statement) != SQLITE_DONE)
-    {
-        Log::Error("save", "Cannot save '{}' ({}) in save file {}: {}", key, SaveValueTypeName(value), path,
-                   lastError);
-    }
+    return Run(statement);
 }
 
-void SqliteSaveDatabase::Remove(const std::string& key)
+int SqliteSaveDatabase::Remove(const std::string& key)
 {
     BindKey(removeStatement.get(), key);
-    if (Run(removeStatement.get()) != SQLITE_DONE)
+    return Run(removeStatement.get());
+}
+
+int SqliteSaveDatabase::RemoveAll()
+{
+    return Run(removeAllStatement.get());
+}
+
+std::pair<int, std::int64_t> SqliteSaveDatabase::Encode(const SaveValue& value)
+{
+    const StoredValue stored = std::visit(Encoder{}, value);
+    return {stored.type, stored.bits};
+}
+
+bool SqliteSaveDatabase::IsTransient(int result)
+{
+    switch (result & 0xff)
     {
-        Log::Error("save", "Cannot delete '{}' from save file {}: {}", key, path, lastError);
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_NOMEM:
+    case SQLITE_PROTOCOL:
+        return true;
+    default:
+        return false;
     }
 }
 
-void SqliteSaveDatabase::RemoveAll()
+bool SqliteSaveDatabase::Checkpoint()
 {
-    if (Run(removeAllStatement.get()) != SQLITE_DONE)
+    if (readOnly)
     {
-        Log::Error("save", "Cannot delete every key from save file {}: {}", path, lastError);
+        return false;
     }
+    int logFrames = 0;
+    int checkpointed = 0;
+    const int result = sqlite3_wal_checkpoint_v2(connection.get(), nullptr, SQLITE_CHECKPOINT_TRUNCATE,
+                                                 &logFrames, &checkpointed);
+    if (result != SQLITE_OK)
+    {
+        lastError = sqlite3_errmsg(connection.get());
+        return false;
+    }
+    return true;
+}
+
+bool SqliteSaveDatabase::BackUp(const std::string& target, std::string& problem)
+{
+    const std::string temporary = target + ".tmp";
+    std::error_code code;
+    std::filesystem::remove(temporary, code);
+    sqlite3* raw = nullptr;
+    int result =
+        sqlite3_open_v2(temporary.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Connection copy(raw);
+    if (result == SQLITE_OK)
+    {
+        sqlite3_backup* backup = sqlite3_backup_init(raw, "main", connection.get(), "main");
+        if (backup == nullptr)
+        {
+            result = sqlite3_errcode(raw);
+        }
+        else
+        {
+            result = sqlite3_backup_step(backup, -1);
+            sqlite3_backup_finish(backup);
+            result = result == SQLITE_DONE ? SQLITE_OK : result;
+        }
+    }
+    if (result == SQLITE_OK)
+    {
+        // The copy stands alone: no -wal beside it to lose.
+        result = sqlite3_exec(raw, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
+    }
+    if (result != SQLITE_OK)
+    {
+        problem = raw != nullptr ? sqlite3_errmsg(raw) : sqlite3_errstr(result);
+        copy.reset();
+        std::filesystem::remove(temporary, code);
+        return false;
+    }
+    copy.reset();
+    std::filesystem::rename(temporary, target, code);
+    if (code)
+    {
+        problem = code.message();
+        std::filesystem::remove(temporary, code);
+        return false;
+    }
+    return true;
 }
 
 std::optional<SaveValue> SqliteSaveDatabase::Read(const std::string& key)

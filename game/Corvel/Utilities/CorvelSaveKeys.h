@@ -13,6 +13,9 @@ struct CorvelSaveKeys
     static constexpr std::string_view IsMuted = "TMP_M";
     static constexpr std::string_view IsVibrationOn = "TMP_V";
     static constexpr std::string_view CurrencyAmount = "TMP_CA";
+    // Whole coins a won battle's reward still owes the player (unclaimed, or flying into the counter);
+    // paid at the next launch when a run ends before they arrive.
+    static constexpr std::string_view CurrencyOwed = "TMP_CO";
     static constexpr std::string_view CurrentRankIndex = "TMP_CRI";
     static constexpr std::string_view CurrentRankPoints = "TMP_CRP";
     static constexpr std::string_view LastStoreReviewDisplayTime = "TMP_LSRDT";

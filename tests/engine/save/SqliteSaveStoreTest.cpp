@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fmt/format.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <random>
@@ -20,6 +21,8 @@
 #include <signal.h>
 #include <sqlite3.h>
 #include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <thread>
@@ -331,6 +334,329 @@ TEST(SqliteSaveStoreTest, AWriteTheDatabaseRejectsLosesOnlyThatWrite)
     EXPECT_TRUE(HoldsExactly(store->Load("before"), Int(1)));
     EXPECT_TRUE(HoldsExactly(store->Load("after"), Int(3)));
     EXPECT_TRUE(HoldsExactly(store->Load("later"), Int(5)));
+}
+
+// --- A save found damaged or out of reach at launch ------------------------------------------------
+
+// The save at each moment of the scene below: the backup holds the first, the file the second.
+constexpr std::int32_t backedUpCoins = 120;
+constexpr std::int32_t latestCoins = 150;
+// Enough keys for the file to span several pages, so damage can land inside it.
+constexpr int fillerKeys = 400;
+
+// A save that was backed up with `backedUpCoins`, then played on to `latestCoins` and closed.
+void WriteBackedUpSave(const std::string& path)
+{
+    {
+        std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+        ASSERT_NE(store, nullptr);
+        for (int key = 0; key < fillerKeys; ++key)
+        {
+            store->Save(fmt::format("filler/{}", key), Int(key));
+        }
+        store->Save("coins", Int(backedUpCoins));
+        store->BackUp();
+    }
+    std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+    ASSERT_NE(store, nullptr);
+    store->Save("coins", Int(latestCoins));
+}
+
+void FlipBits(const std::string& path, std::size_t from, std::size_t every)
+{
+    std::string bytes = ReadBytes(path);
+    for (std::size_t at = from; at < bytes.size(); at += every)
+    {
+        bytes[at] = static_cast<char>(bytes[at] ^ 0x5a);
+    }
+    WriteBytes(path, bytes);
+}
+
+// Leaves a crash image of the file in which the -wal holds two commits after the file's own state
+// and the first of them is damaged: SQLite would silently replay neither.
+void DamageTheWal(const std::string& path)
+{
+    const std::string image = path + ".image";
+    {
+        std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+        ASSERT_NE(store, nullptr);
+        store->Flush();
+        store->Save("coins", Int(latestCoins + 1));
+        store->Flush();
+        store->Save("level", Int(9));
+        store->Flush();
+        // What a kill at this moment leaves on disk: the file and its -wal as they are.
+        std::filesystem::copy_file(path, image);
+        std::filesystem::copy_file(path + "-wal", image + "-wal");
+    }
+    std::filesystem::rename(image, path);
+    std::filesystem::rename(image + "-wal", path + "-wal");
+    std::filesystem::remove(path + "-shm");
+    // Into the first frame's page, past its 32-byte file header and 24-byte frame header.
+    std::string wal = ReadBytes(path + "-wal");
+    ASSERT_GT(wal.size(), 32u + 24u + 4096u);
+    wal[32 + 24 + 2000] = static_cast<char>(wal[32 + 24 + 2000] ^ 0x01);
+    WriteBytes(path + "-wal", wal);
+}
+
+enum class Outcome
+{
+    // Set aside, and the game goes on from the backup.
+    FromBackup,
+    // Set aside, and the game goes on from what was sound before the damage.
+    FromBeforeTheDamage,
+    // Not damaged but out of reach: shown as it is and left untouched.
+    ShownUntouched,
+};
+
+struct DamageAtLaunchCase
+{
+    const char* name;
+    void (*damage)(const std::string& path);
+    Outcome outcome;
+};
+
+// Keeps the file size limit and SIGXFSZ as they were, whatever the test does with them.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved);
+        previousHandler = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved);
+        signal(SIGXFSZ, previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit saved{};
+    sighandler_t previousHandler = SIG_DFL;
+};
+
+const DamageAtLaunchCase damageAtLaunchCases[] = {
+    {"Truncated",
+     [](const std::string& path)
+     { std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2); },
+     Outcome::FromBackup},
+    {"ZeroedFirstPage",
+     [](const std::string& path)
+     {
+         std::string bytes = ReadBytes(path);
+         std::fill(bytes.begin(), bytes.begin() + 4096, '\0');
+         WriteBytes(path, bytes);
+     },
+     Outcome::FromBackup},
+    // The page headers of every page: what quick_check reads.
+    {"BitFlipsInEveryPageHeader", [](const std::string& path) { FlipBits(path, 4096, 4096); },
+     Outcome::FromBackup},
+    {"RandomBytes",
+     [](const std::string& path)
+     {
+         std::mt19937 random(11u);
+         std::string bytes(std::filesystem::file_size(path), '\0');
+         std::generate(bytes.begin(), bytes.end(), [&] { return static_cast<char>(random()); });
+         WriteBytes(path, bytes);
+     },
+     Outcome::FromBackup},
+    {"ZeroBytes", [](const std::string& path) { WriteBytes(path, ""); }, Outcome::FromBackup},
+    {"ForeignDatabase",
+     [](const std::string& path)
+     {
+         std::filesystem::remove(path);
+         ExecuteSql(path,
+                    "CREATE TABLE scores(name TEXT, best REAL); INSERT INTO scores VALUES('ann', 9.5);");
+     },
+     Outcome::FromBackup},
+    {"DirectoryInPlaceOfTheFile",
+     [](const std::string& path)
+     {
+         std::filesystem::remove(path);
+         std::filesystem::create_directory(path);
+         WriteBytes(path + "/note.txt", "not a save");
+     },
+     Outcome::FromBackup},
+    {"DamagedWal", &DamageTheWal, Outcome::FromBeforeTheDamage},
+    {"ReadOnlyDirectory",
+     [](const std::string& path) { chmod(std::filesystem::path(path).parent_path().c_str(), 0555); },
+     Outcome::ShownUntouched},
+    // Nothing can grow: no -wal, no -shm, no backup copy; only reading is left.
+    {"FullDisk", nullptr, Outcome::ShownUntouched},
+};
+
+class SaveAtLaunchTest : public ::testing::TestWithParam<DamageAtLaunchCase>
+{
+};
+
+TEST_P(SaveAtLaunchTest, GoesOnFromTheLastGoodStateKeepsTheFileAndSaysSoInOneLine)
+{
+    const DamageAtLaunchCase& damage = GetParam();
+    if (std::string_view(damage.name) == "ReadOnlyDirectory" && geteuid() == 0)
+    {
+        GTEST_SKIP() << "permissions do not stop root";
+    }
+    TemporaryDirectory directory;
+    const std::string path = directory.File("save.db");
+    WriteBackedUpSave(path);
+    if (damage.damage != nullptr)
+    {
+        damage.damage(path);
+    }
+    const bool isFile = std::filesystem::is_regular_file(path);
+    const std::string before = isFile ? ReadBytes(path) : std::string();
+
+    std::unique_ptr<SaveStore> store;
+    Log::Capture capture;
+    {
+        std::optional<FileSizeLimit> full;
+        if (damage.damage == nullptr)
+        {
+            full.emplace(0);
+        }
+        store = OpenSqliteSaveStore(path);
+    }
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(capture.Count(LogLevel::Error), 1) << "one clear line";
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, path));
+
+    switch (damage.outcome)
+    {
+    case Outcome::FromBackup:
+        EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(backedUpCoins)));
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "backup"));
+        ASSERT_EQ(DamagedCopies(directory).size(), 1u);
+        if (isFile)
+        {
+            EXPECT_TRUE(ReadBytes(directory.File(DamagedCopies(directory)[0])) == before);
+        }
+        break;
+    case Outcome::FromBeforeTheDamage:
+        EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(latestCoins)));
+        EXPECT_FALSE(store->Exists("level"));
+        EXPECT_EQ(DamagedCopies(directory).size(), 1u);
+        break;
+    case Outcome::ShownUntouched:
+        EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(latestCoins)));
+        EXPECT_TRUE(DamagedCopies(directory).empty());
+        // A write of this run is answered but never replaces the file.
+        store->Save("coins", Int(1));
+        EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(1)));
+        store.reset();
+        EXPECT_TRUE(ReadBytes(path) == before) << "the file was changed";
+        break;
+    }
+    EXPECT_TRUE(HoldsExactly(store ? store->Load("filler/7") : std::optional<SaveValue>(Int(7)), Int(7)));
+    chmod(directory.Path().c_str(), 0755);
+}
+
+INSTANTIATE_TEST_SUITE_P(Damage, SaveAtLaunchTest, ::testing::ValuesIn(damageAtLaunchCases),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+// --- A commit the disk refuses ----------------------------------------------------------------------
+
+struct RefusalCase
+{
+    const char* name;
+    // Starts refusing commits to the file at `path` and returns what ends the refusal.
+    std::function<std::function<void()>(const std::string& path)> refuse;
+};
+
+const RefusalCase refusalCases[] = {
+    {"LockHeldByAnotherProcess",
+     [](const std::string& path) -> std::function<void()>
+     {
+         sqlite3* other = nullptr;
+         sqlite3_open(path.c_str(), &other);
+         EXPECT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+         return [other]
+         {
+             sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+             sqlite3_close(other);
+         };
+     }},
+    {"FullDisk",
+     [](const std::string&) -> std::function<void()>
+     {
+         // The -wal is empty after the checkpoint, so the next commit has to grow it past the limit.
+         auto limit = std::make_shared<FileSizeLimit>(16);
+         return [limit]() mutable { limit.reset(); };
+     }},
+};
+
+class RefusedCommitTest : public ::testing::TestWithParam<RefusalCase>
+{
+};
+
+TEST_P(RefusedCommitTest, KeepsItsWritesAnswersFromThemAndWritesThemOnceTheDiskTakesThem)
+{
+    TemporaryDirectory directory;
+    const std::string path = directory.File("save.db");
+    WriteSaveFile(path, 3);
+    std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+    ASSERT_NE(store, nullptr);
+    store->Checkpoint();
+    store->Flush();
+    std::function<void()> release = GetParam().refuse(path);
+
+    // A win: the level and its coins, in one group.
+    store->BeginGroup();
+    store->Save("level", Int(3));
+    store->Save("coins", Int(70));
+    store->EndGroup();
+    store->Delete("key0");
+    EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(70)));
+    EXPECT_FALSE(store->Exists("key0"));
+    EXPECT_TRUE(HoldsExactly(store->Load("key1"), Int(1)));
+    store->Save("coins", Int(75));
+    EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(75)));
+    EXPECT_EQ(KeysInFile(path).count("coins"), 0u) << "a refused commit cannot be in the file";
+
+    release();
+    store->Flush();
+    const std::set<std::string> keys = KeysInFile(path);
+    EXPECT_EQ(keys.count("level"), 1u);
+    EXPECT_EQ(keys.count("key0"), 0u);
+    store.reset();
+
+    store = OpenSqliteSaveStore(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(HoldsExactly(store->Load("level"), Int(3)));
+    EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(75)));
+    EXPECT_FALSE(store->Exists("key0"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusedCommitTest, ::testing::ValuesIn(refusalCases),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+TEST(SqliteSaveStoreTest, TheTraceTellsEachCommitBeforeItIsMadeAndWhenItIsDurable)
+{
+    TemporaryDirectory directory;
+    const std::string path = directory.File("save.db");
+    // The writer thread's lines reach the log file, not a capture here.
+    const std::string logPath = directory.File("trace.log");
+    ASSERT_TRUE(Log::OpenFile(logPath));
+    {
+        SqliteSaveOptions options;
+        options.traceCommits = true;
+        std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path, options);
+        ASSERT_NE(store, nullptr);
+        store->Save("it's \"quoted\"", Int(-2));
+        store->Delete("gone");
+        store->Flush();
+    }
+    const std::string log = ReadBytes(logPath);
+    Log::OpenFile(directory.File("after.log"));
+    const std::size_t committing = log.find(
+        R"(committing {"commit":1,"clear":false,"set":{"it's \"quoted\"":[1,-2]},"delete":["gone"]})");
+    ASSERT_NE(committing, std::string::npos) << log;
+    EXPECT_NE(log.find("durable commit 1", committing), std::string::npos) << log;
 }
 
 // Exit codes of the child process when it fails before it is killed.

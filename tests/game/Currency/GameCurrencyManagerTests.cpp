@@ -1,4 +1,5 @@
 #include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
+#include "Corvel/Systems/GameStateSystem/GameStateManager.h"
 #include "Corvel/Systems/OfflineSystem/OfflineManager.h"
 #include "Corvel/Systems/SaveSystem/SaveManager.h"
 #include "Scripts/Game/Characters/Enemies/RewardForKill.h"
@@ -283,6 +284,91 @@ TEST_F(Currency, TheAuthoredTableShowsEveryFloatMagnitudeWithAtMostThreeWholeDig
         }
     }
     EXPECT_EQ(GameCurrencyManager::GetDisplayString(std::numeric_limits<float>::max()), "340.3ah");
+}
+
+// --- A won battle's reward across the end of a run -----------------------------------------------------
+
+// How far a run got after its win before it ended (killed, crashed or quit).
+struct RunEndCase
+{
+    const char* name;
+    // Earned after the win, before the claim: the squad shoots on behind the win screen.
+    float earnedAfterWin;
+    // Claimed (the earnings reset as the coins set off), and how much of the claim had landed.
+    bool claimed;
+    float landed;
+    // A new battle started instead: its entry forgives the reward nobody claimed.
+    bool discarded;
+    float amountAfterRelaunch;
+};
+
+class CurrencyRunEnd : public Currency, public testing::WithParamInterface<RunEndCase>
+{
+};
+
+TEST_P(CurrencyRunEnd, TheRewardIsPaidOnceWhereverTheRunEnded)
+{
+    const RunEndCase& run = GetParam();
+    LaunchWith(100);
+    GameCurrencyManager::AddCurrency(40);
+    GameCurrencyManager::OweSessionReward();
+    game::GameStateManager::SetCurrentState(game::GameState::LevelComplete);
+    GameCurrencyManager::AddCurrency(run.earnedAfterWin);
+    if (run.discarded)
+    {
+        GameCurrencyManager::DiscardSessionCurrencyAmount();
+    }
+    if (run.claimed)
+    {
+        GameCurrencyManager::ResetSessionCurrencyAmount();
+        if (run.landed > 0)
+        {
+            GameCurrencyManager::AddCurrency(run.landed, game::CurrencyGain::Payout);
+        }
+    }
+
+    // The next launch knows only the save; a second one must not pay again.
+    for (int launch = 0; launch < 2; ++launch)
+    {
+        const float savedAmount = SaveManager::Load<float>(AmountKey, 0);
+        const float savedOwed = SaveManager::Load<float>("TMP_CO", 0);
+        engine::World::Reset();
+        SaveManager::Save<float>(AmountKey, savedAmount);
+        SaveManager::Save<float>("TMP_CO", savedOwed);
+        GameCurrencyManager::Initialize();
+        EXPECT_FLOAT_EQ(GameCurrencyManager::CurrencyAmount(), run.amountAfterRelaunch)
+            << "launch " << launch;
+        EXPECT_FLOAT_EQ(GameCurrencyManager::OwedAmount(), 0) << "launch " << launch;
+        EXPECT_FLOAT_EQ(GameCurrencyManager::SessionCurrencyAmount(), 0) << "launch " << launch;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, CurrencyRunEnd,
+                         testing::Values(RunEndCase{"BeforeTheClaim", 0, false, 0, false, 180},
+                                         RunEndCase{"BeforeTheClaimWithLaterKills", 5, false, 0, false, 190},
+                                         RunEndCase{"WithTheCoinsInFlight", 0, true, 15, false, 180},
+                                         RunEndCase{"BeforeTheFirstCoinLanded", 0, true, 0, false, 180},
+                                         RunEndCase{"AfterEveryCoinLanded", 0, true, 40, false, 180},
+                                         RunEndCase{"InANewBattleWithTheRewardUnclaimed", 0, false, 0, true,
+                                                    140}),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+TEST_F(Currency, APayoutAndTheDebtItSettlesAreSavedTogether)
+{
+    LaunchWith(0);
+    GameCurrencyManager::AddCurrency(30);
+    GameCurrencyManager::OweSessionReward();
+    GameCurrencyManager::ResetSessionCurrencyAmount();
+    EXPECT_EQ(SaveManager::Load<float>("TMP_CO", -1), 30.0f);
+
+    GameCurrencyManager::AddCurrency(10, game::CurrencyGain::Payout);
+    // The save holds the amount and the debt as one: what has landed plus what is owed stays the same.
+    EXPECT_EQ(SaveManager::Load<float>(AmountKey, -1) + SaveManager::Load<float>("TMP_CO", -1), 60.0f);
+    EXPECT_EQ(SaveManager::Load<float>("TMP_CO", -1), 20.0f);
+
+    // A gift (the tutorial's, the debug console's) settles nothing that is owed.
+    GameCurrencyManager::AddCurrency(7, game::CurrencyGain::Gift);
+    EXPECT_EQ(SaveManager::Load<float>("TMP_CO", -1), 20.0f);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
 
+#include "Corvel/Systems/GameStateSystem/GameStateManager.h"
 #include "Corvel/Systems/OfflineSystem/OfflineManager.h"
 #include "Corvel/Systems/SaveSystem/SaveManager.h"
 #include "Corvel/Utilities/CorvelSaveKeys.h"
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace game
 {
@@ -23,6 +25,11 @@ struct CurrencyState
     float currencyAmount = 0.0f;
     float currencyMultiplier = 1.0f;
     float sessionCurrencyAmount = 0.0f;
+    // Whether the earnings are owed (a won battle's, not yet claimed) and their whole coins as owed,
+    // and the claimed coins still on their way into the counter.
+    bool sessionOwed = false;
+    float owedReward = 0.0f;
+    float inFlight = 0.0f;
     std::string displayString;
     engine::Event<float, float> onGameCurrencyChange;
     engine::Subscription goToOffline;
@@ -34,6 +41,11 @@ CurrencyState& State()
 }
 
 // The plain patterns: "0" below 0.1 and from 1 up, "0.0" in between.
+float Whole(float amount)
+{
+    return std::isfinite(amount) && amount > 0.0f ? std::floor(amount) : 0.0f;
+}
+
 RoundedNumber PlainText(float number)
 {
     if (number < 0.1f || std::fabs(number) >= 1.0f)
@@ -63,9 +75,24 @@ void GameCurrencyManager::Initialize()
     state.currencyAmount = saved;
     state.onGameCurrencyChange.Invoke(state.currencyAmount, delta);
 
+    state.sessionOwed = false;
+    state.owedReward = 0.0f;
+    state.inFlight = 0.0f;
+
     state.goToOffline.Reset();
     state.goToOffline = OfflineManager::OnGoToOffline().Add(
-        engine::Action<>::Bind<&GameCurrencyManager::SaveCurrencyAmount>());
+        engine::Action<>::Bind<&GameCurrencyManager::HandleGoToOffline>());
+
+    // A run that ended before its reward's coins arrived left them owed: they are paid now, in one
+    // commit with the debt cleared.
+    const float owed = Whole(SaveManager::Load<float>(CorvelSaveKeys::CurrencyOwed, 0.0f));
+    if (owed > 0.0f)
+    {
+        engine::Log::Info("currency", "paying {} coins the last run's reward still owed", owed);
+        SaveManager::Group payment;
+        state.inFlight = owed;
+        AddCurrency(owed, CurrencyGain::Payout);
+    }
 }
 
 float GameCurrencyManager::CurrencyAmount()
@@ -121,10 +148,30 @@ void GameCurrencyManager::ApplyCurrencyAmount(float value, CurrencyGain gain)
     // back could round it off by a bit).
     const bool changed = next != state.currencyAmount;
     state.currencyAmount = next;
+    const bool settles = gain == CurrencyGain::Payout && state.inFlight > 0.0f;
+    // Behind the win screen the squad shoots on, and what it earns there belongs to the reward.
+    const bool owedGrows = earning && delta > 0.0f && state.sessionOwed &&
+                           GameStateManager::CurrentState() == GameState::LevelComplete;
+    // The amount and the debt change in one commit: a crash between them pays twice or not at all.
+    std::optional<SaveManager::Group> both;
+    if (changed && (settles || owedGrows))
+    {
+        both.emplace();
+    }
     // Saved here, synchronously, so a purchase that groups its saves gets this one inside its group.
     if (changed)
     {
         SaveCurrencyAmount();
+    }
+    if (settles)
+    {
+        state.inFlight = std::max(0.0f, state.inFlight - std::max(delta, 0.0f));
+        SaveOwedAmount();
+    }
+    else if (owedGrows)
+    {
+        state.owedReward = Whole(state.sessionCurrencyAmount);
+        SaveOwedAmount();
     }
     state.onGameCurrencyChange.Invoke(state.currencyAmount, delta);
 }
@@ -146,7 +193,46 @@ float GameCurrencyManager::SessionCurrencyAmount()
 
 void GameCurrencyManager::ResetSessionCurrencyAmount()
 {
-    State().sessionCurrencyAmount = 0.0f;
+    CurrencyState& state = State();
+    const bool owed = state.sessionOwed;
+    if (owed)
+    {
+        state.inFlight += state.owedReward;
+        state.owedReward = 0.0f;
+        state.sessionOwed = false;
+    }
+    state.sessionCurrencyAmount = 0.0f;
+    if (owed)
+    {
+        SaveOwedAmount();
+    }
+}
+
+void GameCurrencyManager::DiscardSessionCurrencyAmount()
+{
+    CurrencyState& state = State();
+    const bool owed = state.sessionOwed;
+    state.sessionOwed = false;
+    state.owedReward = 0.0f;
+    state.sessionCurrencyAmount = 0.0f;
+    if (owed)
+    {
+        SaveOwedAmount();
+    }
+}
+
+void GameCurrencyManager::OweSessionReward()
+{
+    CurrencyState& state = State();
+    state.sessionOwed = true;
+    state.owedReward = Whole(state.sessionCurrencyAmount);
+    SaveOwedAmount();
+}
+
+float GameCurrencyManager::OwedAmount()
+{
+    const CurrencyState& state = State();
+    return state.inFlight + state.owedReward;
 }
 
 engine::Event<float, float>& GameCurrencyManager::OnGameCurrencyChange()
@@ -212,6 +298,18 @@ const std::string& GameCurrencyManager::DisplayString()
 void GameCurrencyManager::SaveCurrencyAmount()
 {
     SaveManager::Save<float>(CorvelSaveKeys::CurrencyAmount, State().currencyAmount);
+}
+
+void GameCurrencyManager::HandleGoToOffline()
+{
+    SaveCurrencyAmount();
+    // An app in the background may be killed there: fold the journal into the file while it can.
+    SaveManager::Checkpoint();
+}
+
+void GameCurrencyManager::SaveOwedAmount()
+{
+    SaveManager::Save<float>(CorvelSaveKeys::CurrencyOwed, OwedAmount());
 }
 
 } // namespace game

@@ -7,6 +7,11 @@
 // the result) or AddCurrency. The amount is queued for saving under "TMP_CA" inside every change that
 // moves it (the save writer batches a burst of kills into one transaction, and a purchase's group
 // takes the save with it) and again whenever the app goes offline (loses focus or is paused).
+//
+// A won battle's reward is owed from the win on: OweSessionReward saves the battle's earnings as owed
+// ("TMP_CO") in the win's own save group, a reset that claims them keeps them owed while their coins
+// fly, and every payout lowers the debt in the same commit as it raises the amount. Whatever a run
+// still owes when it ends (killed, crashed, quit before the coins arrived) is paid at the next launch.
 
 #include "Corvel/Systems/CurrencySystem/CurrencyDisplaySettings.h"
 #include "Corvel/Systems/CurrencySystem/GameCurrencySettings.h"
@@ -20,12 +25,14 @@ namespace game
 
 // What a gain is. Earnings are what play brings in: they meet the multiplier and count into the
 // battle's earnings, which the end-of-battle reward pays out. A gift is paid as it is and counts into
-// nothing: the reward's own coins (their amount was counted when it was earned), the tutorial's gift
-// and the debug console's money, which would otherwise be paid a second time by the reward.
+// nothing: the tutorial's gift and the debug console's money, which would otherwise be paid a second
+// time by the reward. A payout is a gift that pays coins a won battle owes (the reward's own coins,
+// whose amount was counted when it was earned): it also lowers what is owed.
 enum class CurrencyGain
 {
     Earning,
     Gift,
+    Payout,
 };
 
 class GameCurrencyManager
@@ -51,7 +58,17 @@ public:
 
     // What was gained (after the multiplier) since the last reset: the battle's earnings.
     static float SessionCurrencyAmount();
+    // Sets the battle's earnings to 0. When they were owed (a win), their whole coins stay owed until
+    // payouts bring them in: the reward screens reset as they claim, then pay the coins out.
     static void ResetSessionCurrencyAmount();
+    // Sets the battle's earnings to 0 and forgives what they owed: a new battle starts without the
+    // last one's unclaimed reward, as it always has.
+    static void DiscardSessionCurrencyAmount();
+    // The battle was won: its earnings (and what the squad earns on behind the win screen, while the
+    // state is LevelComplete) are owed until claimed.
+    static void OweSessionReward();
+    // Whole coins owed and not yet paid.
+    static float OwedAmount();
 
     // (new amount, change applied). Listeners run synchronously inside the setter.
     static engine::Event<float, float>& OnGameCurrencyChange();
@@ -69,6 +86,8 @@ public:
 private:
     static void ApplyCurrencyAmount(float value, CurrencyGain gain);
     static void SaveCurrencyAmount();
+    static void SaveOwedAmount();
+    static void HandleGoToOffline();
 };
 
 } // namespace game

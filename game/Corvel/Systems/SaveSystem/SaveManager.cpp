@@ -61,6 +61,16 @@ void SaveManager::Flush()
     engine::SaveStorage::Current().Flush();
 }
 
+void SaveManager::Checkpoint()
+{
+    engine::SaveStorage::Current().Checkpoint();
+}
+
+void SaveManager::BackUp()
+{
+    engine::SaveStorage::Current().BackUp();
+}
+
 void SaveManager::ReportTypeMismatch(std::string_view identifier, const engine::SaveValue& stored,
                                      const char* wanted)
 {

@@ -60,6 +60,10 @@ public:
     static void DeleteAllUntilQuit();
     // Waits until everything issued so far has reached the store (used before quitting).
     static void Flush();
+    // Folds the store's journal into its file (focus loss), and also refreshes its backup copy (the
+    // end of a battle). Both return at once.
+    static void Checkpoint();
+    static void BackUp();
 
 private:
     template <class T>

@@ -3,6 +3,7 @@
 #include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
 #include "Corvel/Systems/GameStateSystem/GameStateManager.h"
 #include "Corvel/Systems/PubSubSystem/PubSubManager.h"
+#include "Corvel/Systems/SaveSystem/SaveManager.h"
 #include "Generated/SceneIds.h"
 #include "Scripts/Events/EndOfLevelReachedEvent.h"
 #include "Scripts/Game/Level_Generation/LevelSettings.h"
@@ -28,6 +29,7 @@ struct LevelManagerState
     std::vector<LevelSettings*> levelSettings;
     LevelSettings* selectedLevel = nullptr;
     engine::Subscription endOfLevelReached;
+    engine::Subscription gameStateChange;
 };
 
 LevelManagerState& State()
@@ -47,6 +49,14 @@ void WaitForLoad()
     state.loadPending = false;
     FadeManager::FadeOut(nullptr);
 }
+
+void SecureFinishedBattle(GameState gameState)
+{
+    if (gameState == GameState::LevelComplete || gameState == GameState::LevelFailed)
+    {
+        SaveManager::BackUp();
+    }
+}
 } // namespace
 
 void LevelManager::LoadLastOpenedLevel()
@@ -57,6 +67,11 @@ void LevelManager::LoadLastOpenedLevel()
     state.endOfLevelReached.Reset();
     state.endOfLevelReached = PubSubManager::RegisterListener<EndOfLevelReachedEvent>(
         Action::Bind<&LevelManager::HandleEndOfLevelReached>());
+    // A finished battle, won or lost, is a moment to secure: the journal goes into the file and the
+    // backup copy is brought up to date.
+    state.gameStateChange.Reset();
+    state.gameStateChange =
+        GameStateManager::OnGameStateChange().Add(engine::Action<GameState>::Bind<&SecureFinishedBattle>());
     state.selectedLevel = state.levelSettings.empty() ? nullptr : state.levelSettings.front();
     if (!state.selectedLevel)
     {
@@ -83,14 +98,21 @@ const std::vector<LevelSettings*>& LevelManager::levelSettings()
 void LevelManager::HandleEndOfLevelReached()
 {
     LevelSettings* level = State().selectedLevel;
-    if (!level)
     {
-        engine::Log::Error("levels",
-                           "the end of a level was reached with no level selected; nothing is completed");
-    }
-    else if (level->GetLevelState() == LevelState::Locked || level->GetLevelState() == LevelState::Unlocked)
-    {
-        level->CompleteLevel();
+        // The completion, what it unlocks and the reward it owes reach the save in one commit: a
+        // crash keeps the win whole or not at all.
+        SaveManager::Group win;
+        if (!level)
+        {
+            engine::Log::Error("levels",
+                               "the end of a level was reached with no level selected; nothing is completed");
+        }
+        else if (level->GetLevelState() == LevelState::Locked ||
+                 level->GetLevelState() == LevelState::Unlocked)
+        {
+            level->CompleteLevel();
+        }
+        GameCurrencyManager::OweSessionReward();
     }
     GameStateManager::SetCurrentState(GameState::LevelComplete);
 }
@@ -122,7 +144,7 @@ void LevelManager::LoadScene(SceneType sceneType)
             LevelManagerState& current = State();
             if (sceneType == SceneType::Game)
             {
-                GameCurrencyManager::ResetSessionCurrencyAmount();
+                GameCurrencyManager::DiscardSessionCurrencyAmount();
             }
             current.currentLoading = engine::SceneManager::LoadSceneAsync(sceneName);
             if (!current.currentLoading.IsValid())

@@ -77,7 +77,7 @@ void Reward::PayInShares(float amount, int count)
     {
         if (const float share = CoinShare(amount, i, count); share > 0.0f)
         {
-            GameCurrencyManager::AddCurrency(share, CurrencyGain::Gift);
+            GameCurrencyManager::AddCurrency(share, CurrencyGain::Payout);
         }
     }
 }
@@ -198,7 +198,7 @@ void Reward::SpawnCoins()
             {
                 engine::World::Destroy(coin);
             }
-            GameCurrencyManager::AddCurrency(TakeShare(i), CurrencyGain::Gift);
+            GameCurrencyManager::AddCurrency(TakeShare(i), CurrencyGain::Payout);
             continue;
         }
         UIScreenPoint::Set(*coin, origin);
@@ -236,7 +236,7 @@ void Reward::HandleCoinArrived(int index, engine::ObjectRef<engine::GameObject> 
     }
     if (share > 0.0f)
     {
-        GameCurrencyManager::AddCurrency(share, CurrencyGain::Gift);
+        GameCurrencyManager::AddCurrency(share, CurrencyGain::Payout);
     }
     ShowWhenAllPaid();
 }
@@ -255,7 +255,7 @@ void Reward::PayRest()
     // One change for the whole rest: one notification and one save.
     if (rest > 0.0f)
     {
-        GameCurrencyManager::AddCurrency(rest, CurrencyGain::Gift);
+        GameCurrencyManager::AddCurrency(rest, CurrencyGain::Payout);
     }
     ShowWhenAllPaid();
 }

@@ -16,7 +16,7 @@ float RewardDisplayText::Credit(float multiplier)
     GameCurrencyManager::ResetSessionCurrencyAmount();
     if (credited > 0.0f)
     {
-        GameCurrencyManager::AddCurrency(credited, CurrencyGain::Gift);
+        GameCurrencyManager::AddCurrency(credited, CurrencyGain::Payout);
     }
     return credited;
 }

@@ -138,7 +138,7 @@ void MapReward::HandleCoinArrived(std::size_t index, int coinIndex,
     if (share > 0.0f)
     {
         // A gift: the amount was counted into the earnings when it was earned.
-        GameCurrencyManager::AddCurrency(share, CurrencyGain::Gift);
+        GameCurrencyManager::AddCurrency(share, CurrencyGain::Payout);
     }
     SettleWhenPaid(shower);
 }
@@ -181,7 +181,7 @@ void MapReward::PayRest()
     // One change for all of it: one notification and one save.
     if (rest > 0.0f)
     {
-        GameCurrencyManager::AddCurrency(rest, CurrencyGain::Gift);
+        GameCurrencyManager::AddCurrency(rest, CurrencyGain::Payout);
     }
     for (Shower& shower : showers)
     {
