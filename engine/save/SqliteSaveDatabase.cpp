@@ -76,10 +76,12 @@ std::optional<SaveValue> Decode(int type, std::int64_t bits)
     return std::nullopt;
 }
 
+// While a file is checked before use, a plain SQLITE_ERROR is its content too: a header naming an
+// unsupported format, or a schema whose "kv" is an index or a view.
 bool IsDamage(int result)
 {
     const int primary = result & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR;
 }
 
 // SQLITE_STATIC: the key outlives the step. A bind that fails leaves the parameter NULL, which the
