@@ -1,0 +1,54 @@
+// The game's command line: any arguments are parsed without a crash into either one line of error
+// or options the game can run with. Arguments are the input split at NUL bytes.
+
+#include "AppOptions.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+#include <vector>
+
+namespace
+{
+void Require(bool condition)
+{
+    if (!condition)
+    {
+        std::abort();
+    }
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    std::vector<std::string_view> arguments;
+    for (std::size_t start = 0; start <= text.size();)
+    {
+        std::size_t end = text.find('\0', start);
+        if (end == std::string_view::npos)
+        {
+            end = text.size();
+        }
+        arguments.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    const roadsquad::ParseResult result = roadsquad::ParseArguments(arguments, "assets");
+    if (!result.Ok())
+    {
+        Require(result.error.find('\n') == std::string::npos &&
+                result.error.find("--help") != std::string::npos);
+        return 0;
+    }
+    const roadsquad::AppOptions& options = result.options;
+    Require(options.step >= 0.001f && options.step <= 0.1f);
+    Require(!options.level || (*options.level >= 1 && *options.level <= 27));
+    Require(!options.frames || *options.frames >= 0);
+    Require(options.width.has_value() == options.height.has_value());
+    Require(!options.width || (*options.width >= 16 && *options.width <= 8192 && *options.height >= 16 &&
+                               *options.height <= 8192));
+    Require(!options.assetsDirectory.empty());
+    Require(!(options.headless && !options.screenshotPath.empty()));
+    return 0;
+}
