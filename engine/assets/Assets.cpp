@@ -202,7 +202,8 @@ std::optional<AssetData> AssetData::Parse(std::string_view text, std::string* pr
         data.document = std::make_shared<const Json>(Json::parse(text));
         return data;
     }
-    catch (const Json::parse_error& error)
+    // Not only syntax: a number too large for a double is refused with out_of_range.
+    catch (const Json::exception& error)
     {
         if (problem)
         {
