@@ -219,10 +219,11 @@ SqliteSaveDatabase::OpenAttempt SqliteSaveDatabase::TryOpen(const std::string& p
     };
 
     // SQLite reads a file lazily, so a file of garbage opens fine; this first read is where it shows.
-    // quick_check also walks every page, which a truncated file fails. Save files are small enough
-    // for that to cost little.
+    // integrity_check also walks every page, which a truncated file fails, and matches the key index
+    // against the table: with a damaged index (which quick_check passes) a key would read its old
+    // value after a write. Save files are small enough for that to cost little.
     sqlite3_stmt* rawCheck = nullptr;
-    int result = sqlite3_prepare_v2(raw, "PRAGMA quick_check(1)", -1, &rawCheck, nullptr);
+    int result = sqlite3_prepare_v2(raw, "PRAGMA integrity_check(1)", -1, &rawCheck, nullptr);
     Statement check(rawCheck);
     if (result != SQLITE_OK)
     {

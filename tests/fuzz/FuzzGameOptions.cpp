@@ -5,16 +5,19 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string_view>
 #include <vector>
 
 namespace
 {
-void Require(bool condition)
+// Names the broken promise on stderr (shown when an input is replayed by hand) and stops.
+void Require(bool condition, const char* promise)
 {
     if (!condition)
     {
+        std::fprintf(stderr, "broken: %s\n", promise);
         std::abort();
     }
 }
@@ -38,17 +41,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!result.Ok())
     {
         Require(result.error.find('\n') == std::string::npos &&
-                result.error.find("--help") != std::string::npos);
+                    result.error.find("--help") != std::string::npos,
+                "a refusal is one line pointing to --help");
         return 0;
     }
     const roadsquad::AppOptions& options = result.options;
-    Require(options.step >= 0.001f && options.step <= 0.1f);
-    Require(!options.level || (*options.level >= 1 && *options.level <= 27));
-    Require(!options.frames || *options.frames >= 0);
-    Require(options.width.has_value() == options.height.has_value());
+    Require(options.step >= 0.001f && options.step <= 0.1f, "the step is within its range");
+    Require(!options.level || (*options.level >= 1 && *options.level <= 27), "the level is 1 to 27");
+    Require(!options.frames || *options.frames >= 0, "frames are 0 or more");
+    Require(options.width.has_value() == options.height.has_value(), "a size has both sides");
     Require(!options.width || (*options.width >= 16 && *options.width <= 8192 && *options.height >= 16 &&
-                               *options.height <= 8192));
-    Require(!options.assetsDirectory.empty());
-    Require(!(options.headless && !options.screenshotPath.empty()));
+                               *options.height <= 8192),
+            "a size is within its range");
+    Require(!options.assetsDirectory.empty(), "there is a resource tree");
+    Require(!(options.headless && !options.screenshotPath.empty()), "no screenshot headless");
     return 0;
 }

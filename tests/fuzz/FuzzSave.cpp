@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -16,10 +17,12 @@
 namespace
 {
 
-void Require(bool condition)
+// Names the broken promise on stderr (shown when an input is replayed by hand) and stops.
+void Require(bool condition, const char* promise)
 {
     if (!condition)
     {
+        std::fprintf(stderr, "broken: %s\n", promise);
         std::abort();
     }
 }
@@ -60,11 +63,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     {
         std::unique_ptr<engine::SaveStore> store = engine::OpenSqliteSaveStore(file.string());
-        Require(store != nullptr);
+        Require(store != nullptr, "the store opens");
         for (const char* key : GameKeys)
         {
             std::optional<engine::SaveValue> value = store->Load(key);
-            Require(value.has_value() == store->Exists(key));
+            Require(value.has_value() == store->Exists(key), "a loaded key exists");
         }
         // Each kind written over whatever the file held reads back as written; a group lands whole.
         const engine::SaveValue written[] = {false, std::int32_t{-7}, 2.5f, 1e300};
@@ -78,10 +81,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         store->EndGroup();
         for (std::size_t i = 0; i < std::size(written); ++i)
         {
-            Require(store->Load(GameKeys[i + 1]) == written[i]);
+            Require(store->Load(GameKeys[i + 1]) == written[i], "a value reads back as written");
         }
-        Require(store->Load(GameKeys[0]) == engine::SaveValue(std::int32_t{123}));
-        Require(!store->Exists(GameKeys[5]));
+        Require(store->Load(GameKeys[0]) == engine::SaveValue(std::int32_t{123}), "a grouped write lands");
+        Require(!store->Exists(GameKeys[5]), "a grouped delete lands");
         store->Flush();
     }
     std::filesystem::remove_all(directory);
