@@ -1,24 +1,26 @@
-// roadsquad-sim: plays battles headless at a fixed step, many times faster than real time, and prints
-// one JSON object per battle and a summary. Batches run on all cores; every battle has a world of
-// its own, so the same arguments print the same lines whatever the thread count.
+// roadsquad-sim: plays battles or whole campaigns headless at a fixed step, many times faster than
+// real time, and prints one JSON object per battle and summaries. Work runs on all cores; every
+// battle or campaign has a world of its own, so the same arguments print the same lines whatever
+// the thread count.
 
 #include "Game.h"
 #include "Simulation/BattleSimulation.h"
+#include "Simulation/CampaignSimulation.h"
+#include "Simulation/SimOptions.h"
 #include "engine/assets/Assets.h"
 #include "engine/core/Log.h"
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <nlohmann/json.hpp>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -31,204 +33,21 @@
 namespace
 {
 
-constexpr const char* Usage = R"(usage: roadsquad-sim [options]
+// Results that may wait for their turn to be printed: workers start no run further ahead of the
+// printer than this, so memory stays flat however many runs are asked for.
+constexpr int BattleWindow = 256;
+constexpr int CampaignWindow = 64;
+constexpr auto ProgressInterval = std::chrono::seconds(3);
 
-Plays battles headless and prints one JSON object per battle, then a summary line.
-
-  --level N|PATH      level 1 to 27, or a level record path ("Level Settings/Location 1/Level 1"); default 1
-  --team A,B          roster units by asset name (0_Rifle,1_Rocketeer); default: the first-run team
-  --upgrades L        every upgrade of the team at level L; default 0
-  --abilities MODE    none (default), or auto: every ability fires the moment it is ready
-  --seed S            seed of the first battle; battle i > 0 gets its own seed derived from S and i
-  --runs R            number of battles; default 1
-  --threads T         worker threads; default: all cores
-  --max-time SECONDS  game time before a battle counts as a timeout; default 900
-  --assets DIR        the resource tree (default: the one this build was made from)
-  --help              show this text
-)";
-
-struct Options
+// Leaves at once, workers and all; what was printed is flushed first.
+[[noreturn]] void Quit(int code)
 {
-    std::string level = game::BattleSimulation::LevelPath(1);
-    std::vector<std::string> team;
-    int upgrades = 0;
-    game::AbilityPlay abilities = game::AbilityPlay::None;
-    std::uint32_t seed = 1;
-    int runs = 1;
-    int threads = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
-    float maxTime = 900.0f;
-    std::string assets = ROADSQUAD_DEFAULT_ASSETS_DIR;
-};
-
-[[noreturn]] void Fail(const std::string& problem)
-{
-    std::fprintf(stderr, "roadsquad-sim: %s (see roadsquad-sim --help)\n", problem.c_str());
-    std::exit(2);
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
 }
 
-template <class T> bool ParseNumber(std::string_view text, T& out)
-{
-    const char* end = text.data() + text.size();
-    auto [ptr, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && ptr == end;
-}
-
-std::uint32_t SeedOf(std::uint32_t seed, int run)
-{
-    if (run == 0)
-    {
-        return seed; // so "--seed <printed seed> --runs 1" replays any battle
-    }
-    std::uint64_t z = (static_cast<std::uint64_t>(seed) << 32) ^ static_cast<std::uint64_t>(run);
-    z += 0x9e3779b97f4a7c15ull;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
-    return static_cast<std::uint32_t>(z ^ (z >> 31));
-}
-
-Options Parse(int argc, char** argv)
-{
-    Options options;
-    std::string levelText = "1";
-    for (int i = 1; i < argc; ++i)
-    {
-        std::string_view flag = argv[i];
-        if (flag == "--help" || flag == "-h")
-        {
-            std::fputs(Usage, stdout);
-            std::exit(0);
-        }
-        auto value = [&]() -> std::string_view
-        {
-            if (i + 1 >= argc)
-            {
-                Fail(std::string(flag) + " needs a value");
-            }
-            return argv[++i];
-        };
-        if (flag == "--level")
-        {
-            levelText = std::string(value());
-        }
-        else if (flag == "--team")
-        {
-            std::stringstream list{std::string(value())};
-            std::string name;
-            options.team.clear();
-            while (std::getline(list, name, ','))
-            {
-                if (name.empty())
-                {
-                    Fail("--team has an empty unit name");
-                }
-                options.team.push_back(name);
-            }
-            if (options.team.empty())
-            {
-                Fail("--team needs at least one unit");
-            }
-        }
-        else if (flag == "--upgrades")
-        {
-            std::string_view text = value();
-            if (!ParseNumber(text, options.upgrades) || options.upgrades < 0)
-            {
-                Fail("--upgrades takes a whole number from 0, not \"" + std::string(text) + "\"");
-            }
-        }
-        else if (flag == "--abilities")
-        {
-            std::string_view text = value();
-            if (text == "auto")
-            {
-                options.abilities = game::AbilityPlay::Auto;
-            }
-            else if (text == "none")
-            {
-                options.abilities = game::AbilityPlay::None;
-            }
-            else
-            {
-                Fail("--abilities takes none or auto, not \"" + std::string(text) + "\"");
-            }
-        }
-        else if (flag == "--seed")
-        {
-            std::string_view text = value();
-            if (!ParseNumber(text, options.seed))
-            {
-                Fail("--seed takes a whole number from 0 to 4294967295, not \"" + std::string(text) + "\"");
-            }
-        }
-        else if (flag == "--runs")
-        {
-            std::string_view text = value();
-            if (!ParseNumber(text, options.runs) || options.runs < 1)
-            {
-                Fail("--runs takes a whole number from 1, not \"" + std::string(text) + "\"");
-            }
-        }
-        else if (flag == "--threads")
-        {
-            std::string_view text = value();
-            if (!ParseNumber(text, options.threads) || options.threads < 1)
-            {
-                Fail("--threads takes a whole number from 1, not \"" + std::string(text) + "\"");
-            }
-        }
-        else if (flag == "--max-time")
-        {
-            std::string_view text = value();
-            if (!ParseNumber(text, options.maxTime) || !std::isfinite(options.maxTime) ||
-                options.maxTime <= 0.0f)
-            {
-                Fail("--max-time takes seconds above 0, not \"" + std::string(text) + "\"");
-            }
-        }
-        else if (flag == "--assets")
-        {
-            options.assets = std::string(value());
-        }
-        else
-        {
-            Fail("unknown option \"" + std::string(flag) + "\"");
-        }
-    }
-
-    if (!std::filesystem::is_directory(options.assets))
-    {
-        Fail("the resource tree \"" + options.assets + "\" does not exist");
-    }
-    engine::Assets::SetRoot(options.assets);
-    int number = 0;
-    if (ParseNumber(std::string_view(levelText), number))
-    {
-        options.level = game::BattleSimulation::LevelPath(number);
-        if (options.level.empty())
-        {
-            Fail("--level takes a level from 1 to 27, not " + levelText);
-        }
-    }
-    else
-    {
-        options.level = levelText;
-    }
-    if (!engine::Assets::Exists(options.level))
-    {
-        Fail("no level record \"" + options.level + "\"");
-    }
-    for (const std::string& name : options.team)
-    {
-        if (!engine::Assets::Exists("Unit Settings/" + name))
-        {
-            Fail("no roster unit \"" + name + "\" (the names are the files of \"Unit Settings\")");
-        }
-    }
-    options.threads = std::min(options.threads, options.runs);
-    return options;
-}
-
-std::string Line(const Options& options, std::uint32_t seed, const game::BattleResult& result)
+std::string BattleLine(const game::SimOptions& options, std::uint32_t seed, const game::BattleResult& result)
 {
     nlohmann::ordered_json line;
     line["level"] = options.level;
@@ -240,6 +59,8 @@ std::string Line(const Options& options, std::uint32_t seed, const game::BattleR
     line["duration"] = result.duration;
     line["kills"] = result.kills;
     line["zombies_spawned"] = result.zombiesSpawned;
+    line["peak_zombies"] = result.peakZombies;
+    line["framed"] = result.framed;
     line["currency_earned"] = result.currencyEarned;
     line["units_alive"] = result.unitsAlive;
     line["abilities_used"] = result.abilitiesUsed;
@@ -247,47 +68,54 @@ std::string Line(const Options& options, std::uint32_t seed, const game::BattleR
     return line.dump();
 }
 
-} // namespace
-
-int main(int argc, char** argv)
+int RunBattles(const game::SimOptions& options, int threads)
 {
-    Options options = Parse(argc, argv);
-    // Battles talk a lot; only warnings and errors reach the terminal.
-    engine::Log::SetLevel(engine::LogLevel::Warning);
-
-    std::vector<std::optional<game::BattleResult>> results(static_cast<std::size_t>(options.runs));
     std::mutex mutex;
-    std::condition_variable done;
-    std::atomic<int> next{0};
+    std::condition_variable changed;
+    std::map<int, game::BattleResult> ready;
+    int next = 0;
+    int printed = 0;
     // Every battle's world reads the tree chosen here; a source never changes, so the threads share it.
     const std::shared_ptr<const engine::AssetSource> assets = engine::Assets::Source();
     auto wallStart = std::chrono::steady_clock::now();
     std::vector<std::thread> workers;
-    for (int t = 0; t < options.threads; ++t)
+    for (int t = 0; t < std::min(threads, options.runs); ++t)
     {
         workers.emplace_back(
             [&]
             {
-                for (int run = next++; run < options.runs; run = next++)
+                while (true)
                 {
+                    int run = 0;
+                    {
+                        std::unique_lock lock(mutex);
+                        changed.wait(lock,
+                                     [&] { return next >= options.runs || next < printed + BattleWindow; });
+                        if (next >= options.runs)
+                        {
+                            return;
+                        }
+                        run = next++;
+                    }
                     game::BattleRequest request;
                     request.level = options.level;
                     request.team = options.team;
                     request.upgrades = options.upgrades;
                     request.abilities = options.abilities;
-                    request.seed = SeedOf(options.seed, run);
+                    request.seed = game::BattleSimulation::SeedOf(options.seed, run);
                     request.maxTime = options.maxTime;
                     request.assets = assets;
                     game::BattleResult result = game::BattleSimulation::Run(request);
-                    std::lock_guard lock(mutex);
-                    results[static_cast<std::size_t>(run)] = std::move(result);
-                    done.notify_all();
+                    {
+                        std::lock_guard lock(mutex);
+                        ready.emplace(run, std::move(result));
+                    }
+                    changed.notify_all();
                 }
             });
     }
 
     // Lines come out in run order as soon as each is ready.
-    int printed = 0;
     int won = 0;
     int lost = 0;
     int timeout = 0;
@@ -295,23 +123,34 @@ int main(int argc, char** argv)
     auto lastProgress = std::chrono::steady_clock::now();
     while (printed < options.runs)
     {
-        std::unique_lock lock(mutex);
-        done.wait(lock, [&] { return results[static_cast<std::size_t>(printed)].has_value(); });
-        const game::BattleResult& result = *results[static_cast<std::size_t>(printed)];
+        game::BattleResult result;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return ready.count(printed) > 0; });
+            auto found = ready.find(printed);
+            result = std::move(found->second);
+            ready.erase(found);
+        }
         if (!result.problem.empty())
         {
-            std::fprintf(stderr, "roadsquad-sim: %s\n", result.problem.c_str());
-            std::exit(2);
+            std::fprintf(stderr, "roadsquad-sim: the battle cannot start: %s\n", result.problem.c_str());
+            Quit(1);
         }
-        std::printf("%s\n", Line(options, SeedOf(options.seed, printed), result).c_str());
+        std::printf(
+            "%s\n",
+            BattleLine(options, game::BattleSimulation::SeedOf(options.seed, printed), result).c_str());
         std::fflush(stdout);
         won += result.outcome == game::BattleOutcome::Won;
         lost += result.outcome == game::BattleOutcome::Lost;
         timeout += result.outcome == game::BattleOutcome::Timeout;
         gameSeconds += result.duration;
-        ++printed;
+        {
+            std::lock_guard lock(mutex);
+            ++printed;
+        }
+        changed.notify_all();
         auto now = std::chrono::steady_clock::now();
-        if (now - lastProgress > std::chrono::seconds(3))
+        if (now - lastProgress > ProgressInterval)
         {
             std::fprintf(stderr, "roadsquad-sim: %d of %d battles done\n", printed, options.runs);
             lastProgress = now;
@@ -332,4 +171,276 @@ int main(int argc, char** argv)
     summary["speed"] = wall > 0.0 ? gameSeconds / wall : 0.0;
     std::printf("%s\n", nlohmann::ordered_json{{"summary", summary}}.dump().c_str());
     return 0;
+}
+
+std::string CampaignLine(int campaign, std::uint32_t seed, const game::CampaignBattle& battle)
+{
+    nlohmann::ordered_json line;
+    line["campaign"] = campaign;
+    line["level"] = battle.level;
+    line["attempt"] = battle.attempt;
+    line["team"] = battle.result.team;
+    line["outcome"] = game::ToString(battle.result.outcome);
+    line["duration"] = battle.result.duration;
+    line["zombies_spawned"] = battle.result.zombiesSpawned;
+    line["peak_zombies"] = battle.result.peakZombies;
+    line["framed"] = battle.result.framed;
+    line["coins"] = nlohmann::ordered_json{{"kills", battle.coins.kills},
+                                           {"claim", battle.coins.claim},
+                                           {"map", battle.coins.map},
+                                           {"loss", battle.coins.loss}};
+    line["upgrades_bought"] = battle.upgradesBought;
+    line["seed"] = seed;
+    line["spent"] = battle.spent;
+    line["currency"] = battle.currency;
+    line["kills"] = battle.result.kills;
+    line["abilities_used"] = battle.result.abilitiesUsed;
+    return line.dump();
+}
+
+nlohmann::ordered_json NullOr(int value)
+{
+    return value == 0 ? nlohmann::ordered_json(nullptr) : nlohmann::ordered_json(value);
+}
+
+// The middle of the sorted values (the mean of the two middle ones for an even count).
+double Median(std::vector<double> values)
+{
+    if (values.empty())
+    {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 == 1 ? values[half] : (values[half - 1] + values[half]) / 2.0;
+}
+
+// The nearest-rank 90th percentile: the smallest value at least 90 % of the values do not exceed.
+double Percentile90(std::vector<double> values)
+{
+    if (values.empty())
+    {
+        return 0.0;
+    }
+    std::sort(values.begin(), values.end());
+    const auto rank = static_cast<std::size_t>(std::ceil(0.9 * static_cast<double>(values.size())));
+    return values[std::max<std::size_t>(rank, 1) - 1];
+}
+
+int RunCampaigns(const game::SimOptions& options, int threads)
+{
+    struct Slot
+    {
+        std::vector<std::string> lines;
+        bool done = false;
+        game::CampaignResult result;
+    };
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<int, Slot> slots;
+    int next = 0;
+    int printed = 0;
+    std::atomic<int> battles{0};
+    const std::shared_ptr<const engine::AssetSource> assets = engine::Assets::Source();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < std::min(threads, options.campaigns); ++t)
+    {
+        workers.emplace_back(
+            [&]
+            {
+                while (true)
+                {
+                    int campaign = 0;
+                    {
+                        std::unique_lock lock(mutex);
+                        changed.wait(
+                            lock,
+                            [&] { return next >= options.campaigns || next < printed + CampaignWindow; });
+                        if (next >= options.campaigns)
+                        {
+                            return;
+                        }
+                        campaign = next++;
+                        slots[campaign];
+                    }
+                    game::CampaignRequest request;
+                    request.seed = game::BattleSimulation::SeedOf(options.seed, campaign);
+                    request.lastLevel = options.lastLevel;
+                    request.maxAttempts = options.maxAttempts;
+                    request.teamPolicy = options.teamPolicy;
+                    request.spend = options.spend;
+                    request.abilities = options.abilities;
+                    request.maxTime = options.maxTime;
+                    request.assets = assets;
+                    game::CampaignResult result = game::CampaignSimulation::Run(
+                        request,
+                        [&](const game::CampaignBattle& battle)
+                        {
+                            std::string line = CampaignLine(campaign, request.seed, battle);
+                            {
+                                std::lock_guard lock(mutex);
+                                slots[campaign].lines.push_back(std::move(line));
+                            }
+                            ++battles;
+                            changed.notify_all();
+                        });
+                    {
+                        std::lock_guard lock(mutex);
+                        Slot& slot = slots[campaign];
+                        slot.result = std::move(result);
+                        slot.done = true;
+                    }
+                    changed.notify_all();
+                }
+            });
+    }
+
+    // A campaign's lines come out as it plays them while it is the oldest one not yet printed.
+    std::vector<game::CampaignResult> results;
+    std::size_t linesPrinted = 0;
+    auto lastProgress = std::chrono::steady_clock::now();
+    while (printed < options.campaigns)
+    {
+        std::vector<std::string> lines;
+        bool done = false;
+        game::CampaignResult result;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait_for(lock, ProgressInterval,
+                             [&]
+                             {
+                                 auto slot = slots.find(printed);
+                                 return slot != slots.end() &&
+                                        (slot->second.lines.size() > linesPrinted || slot->second.done);
+                             });
+            auto slot = slots.find(printed);
+            if (slot != slots.end())
+            {
+                lines.assign(slot->second.lines.begin() + static_cast<std::ptrdiff_t>(linesPrinted),
+                             slot->second.lines.end());
+                linesPrinted = slot->second.lines.size();
+                done = slot->second.done;
+                if (done)
+                {
+                    result = std::move(slot->second.result);
+                    slots.erase(slot);
+                }
+            }
+        }
+        for (const std::string& line : lines)
+        {
+            std::printf("%s\n", line.c_str());
+        }
+        if (done)
+        {
+            if (!result.problem.empty())
+            {
+                std::fprintf(stderr, "roadsquad-sim: campaign %d: the battle cannot start: %s\n", printed,
+                             result.problem.c_str());
+                Quit(1);
+            }
+            nlohmann::ordered_json summary;
+            summary["campaign"] = printed;
+            summary["battles"] = result.battles;
+            summary["hours"] = result.gameSeconds / 3600.0;
+            summary["attempts"] = result.attempts;
+            summary["stuck_at"] = NullOr(result.stuckAt);
+            std::printf("%s\n", nlohmann::ordered_json{{"campaign_summary", summary}}.dump().c_str());
+            results.push_back(std::move(result));
+            linesPrinted = 0;
+            {
+                std::lock_guard lock(mutex);
+                ++printed;
+            }
+            changed.notify_all();
+        }
+        std::fflush(stdout);
+        auto now = std::chrono::steady_clock::now();
+        if (now - lastProgress > ProgressInterval)
+        {
+            std::fprintf(stderr, "roadsquad-sim: %d battles played, %d of %d campaigns done\n",
+                         battles.load(), printed, options.campaigns);
+            lastProgress = now;
+        }
+    }
+    for (std::thread& worker : workers)
+    {
+        worker.join();
+    }
+
+    nlohmann::ordered_json medians = nlohmann::ordered_json::array();
+    nlohmann::ordered_json p90s = nlohmann::ordered_json::array();
+    for (std::size_t level = 0; level < 27; ++level)
+    {
+        std::vector<double> attempts;
+        for (const game::CampaignResult& result : results)
+        {
+            attempts.push_back(result.attempts[level]);
+        }
+        medians.push_back(Median(attempts));
+        p90s.push_back(Percentile90(attempts));
+    }
+    std::vector<double> battleCounts;
+    std::vector<double> hours;
+    int stuck = 0;
+    for (const game::CampaignResult& result : results)
+    {
+        battleCounts.push_back(result.battles);
+        hours.push_back(result.gameSeconds / 3600.0);
+        stuck += result.stuckAt != 0 ? 1 : 0;
+    }
+    nlohmann::ordered_json summary;
+    summary["campaigns"] = options.campaigns;
+    summary["median_attempts"] = medians;
+    summary["p90_attempts"] = p90s;
+    summary["median_battles"] = Median(battleCounts);
+    summary["median_hours"] = Median(hours);
+    summary["stuck"] = stuck;
+    std::printf("%s\n", nlohmann::ordered_json{{"summary", summary}}.dump().c_str());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Battles talk a lot; only warnings and errors reach the terminal.
+    engine::Log::SetLevel(engine::LogLevel::Warning);
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    game::SimParse parse = game::ParseSimOptions(args, ROADSQUAD_DEFAULT_ASSETS_DIR);
+    if (!parse.options)
+    {
+        std::fprintf(stderr, "roadsquad-sim: %s (see roadsquad-sim --help)\n", parse.error.c_str());
+        return 2;
+    }
+    game::SimOptions options = *parse.options;
+    if (options.help)
+    {
+        std::fputs(game::SimUsage(), stdout);
+        return 0;
+    }
+    if (!std::filesystem::is_directory(options.assets))
+    {
+        std::fprintf(stderr, "roadsquad-sim: the resource tree \"%s\" does not exist\n",
+                     options.assets.c_str());
+        return 2;
+    }
+    engine::Assets::SetRoot(options.assets);
+    // The checks read records, whose types the game's content registers.
+    game::Game::RegisterContent();
+    if (std::string problem = game::CheckSimOptions(options); !problem.empty())
+    {
+        std::fprintf(stderr, "roadsquad-sim: %s (see roadsquad-sim --help)\n", problem.c_str());
+        return 2;
+    }
+    const int cores = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    int threads = options.threads == 0 ? cores : options.threads;
+    if (threads > cores)
+    {
+        std::fprintf(stderr, "roadsquad-sim: --threads %d is more than the %d cores; %d threads run\n",
+                     threads, cores, cores);
+        threads = cores;
+    }
+    return options.mode == game::SimMode::Campaign ? RunCampaigns(options, threads)
+                                                   : RunBattles(options, threads);
 }

@@ -5,6 +5,7 @@
 #include "Corvel/Systems/UpgradesSystem/UpgradeSettings.h"
 #include "Game.h"
 #include "Scripts/Game/Abilities/AbilitySettings.h"
+#include "Scripts/Game/Characters/Enemies/EnemyManager.h"
 #include "Scripts/Game/Characters/Enemies/EnemySpawner.h"
 #include "Scripts/Game/Characters/Enemies/Zombie.h"
 #include "Scripts/Game/Characters/Units/Unit.h"
@@ -16,6 +17,8 @@
 #include "Scripts/Scenes/Scenes.h"
 #include "Scripts/UI/Main_Menu/Team_Selection/TeamChecker.h"
 #include "Simulation/AbilityAutoPlayer.h"
+#include "Simulation/Framing.h"
+#include "engine/core/Camera.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Scene.h"
@@ -82,6 +85,16 @@ void UpgradeTeam(int level)
     }
 }
 
+int LivingZombies()
+{
+    int living = 0;
+    for (const EnemyHandle& zombie : EnemyManager::EnemySpawned())
+    {
+        living += zombie && zombie->IsAlive() ? 1 : 0;
+    }
+    return living;
+}
+
 LevelSettings* FindLevel(const std::string& path)
 {
     for (LevelSettings* candidate : LevelManager::levelSettings())
@@ -139,7 +152,16 @@ const char* ToString(BattleOutcome outcome)
 
 const char* ToString(AbilityPlay play)
 {
-    return play == AbilityPlay::Auto ? "auto" : "none";
+    switch (play)
+    {
+    case AbilityPlay::None:
+        return "none";
+    case AbilityPlay::Auto:
+        return "auto";
+    case AbilityPlay::Human:
+        return "human";
+    }
+    return "none";
 }
 
 std::string BattleSimulation::LevelPath(int number)
@@ -171,97 +193,163 @@ bool BattleSimulation::StartLevel(const std::string& levelPath, std::string& pro
     return true;
 }
 
+SimulatedWorld::SimulatedWorld(std::uint32_t seed, float frameStep,
+                               std::shared_ptr<const engine::AssetSource> assets)
+    : step(frameStep), callersAssets(engine::Assets::Source())
+{
+    engine::World::Reset();
+    engine::Assets::UseSource(assets ? std::move(assets) : callersAssets);
+    // Held for the world's life; its reset at the end leaves them with nothing to remove.
+    kills = Zombie::onAnyDie().Add(engine::Action<>::Bind<&CountKill>());
+    spawns = EnemySpawner::onSpawn().Add(engine::Action<>::Bind<&CountSpawn>());
+    Game::RegisterContent();
+    Scenes::SetBuildsInterface(false);
+    engine::Random::Shared().SetSeed(seed);
+    Game::Launch();
+
+    // Launch, boot wait and the menu load take about 1.3 s; give the menu two seconds.
+    int menuFrames = static_cast<int>(2.0f / step) + 1;
+    for (int i = 0; i < menuFrames && engine::SceneManager::ActiveScene().name != "Main Menu"; ++i)
+    {
+        engine::World::Frame(step);
+    }
+    for (int i = 0; i < 60 && LevelManager::IsLoading(); ++i)
+    {
+        engine::World::Frame(step);
+    }
+}
+
+SimulatedWorld::~SimulatedWorld()
+{
+    engine::World::Reset();
+    engine::Assets::UseSource(callersAssets);
+}
+
+void SimulatedWorld::RunUntilIdle(const char* scene, int frames)
+{
+    for (int i = 0;
+         i < frames && (engine::SceneManager::ActiveScene().name != scene || LevelManager::IsLoading()); ++i)
+    {
+        engine::World::Frame(step);
+    }
+}
+
+void SimulatedWorld::ReturnToMenu()
+{
+    LevelManager::LoadScene(SceneType::Menu);
+    RunUntilIdle("Main Menu", static_cast<int>(5.0f / step));
+}
+
+void SimulatedWorld::PlayBattle(const std::string& levelPath, AbilityPlay abilities,
+                                engine::Random* reactions, float maxTime, BattleResult& result)
+{
+    result.team.clear();
+    for (UnitSettings* unit : UnitManager::UnitDataArray())
+    {
+        if (unit->IsSelected())
+        {
+            result.team.push_back(unit->name);
+        }
+    }
+    bool started = BattleSimulation::StartLevel(levelPath, result.problem);
+    for (int i = 0; started && i < 120 && engine::SceneManager::ActiveScene().name != "Gameplay"; ++i)
+    {
+        engine::World::Frame(step);
+    }
+    if (result.problem.empty() && engine::SceneManager::ActiveScene().name != "Gameplay")
+    {
+        result.problem = "the battle did not start";
+    }
+    if (!result.problem.empty())
+    {
+        return;
+    }
+
+    const Statistics before = engine::WorldState<Statistics>::Get();
+    engine::ObjectRef<AbilityAutoPlayer> player;
+    if (abilities != AbilityPlay::None)
+    {
+        player = engine::GameObject::Create("Ability Auto Player")->AddComponent<AbilityAutoPlayer>();
+        player->SetReactionStream(abilities == AbilityPlay::Human ? reactions : nullptr);
+    }
+    const float stripHeight = Framing::DrawerStripHeight();
+    int frames = 0;
+    int framedFrames = 0;
+    double start = engine::Time::GameClock();
+    while (engine::Time::GameClock() - start < static_cast<double>(maxTime))
+    {
+        engine::World::Frame(step);
+        ++frames;
+        if (const engine::Camera* camera = engine::Camera::Main();
+            camera && Framing::AreUnitsFramed(*camera, stripHeight))
+        {
+            ++framedFrames;
+        }
+        result.peakZombies = std::max(result.peakZombies, LivingZombies());
+        GameState state = GameStateManager::CurrentState();
+        if (state == GameState::LevelComplete)
+        {
+            result.outcome = BattleOutcome::Won;
+            break;
+        }
+        if (state == GameState::LevelFailed)
+        {
+            result.outcome = BattleOutcome::Lost;
+            break;
+        }
+    }
+    result.duration = static_cast<float>(engine::Time::GameClock() - start);
+    result.framed = frames > 0 ? static_cast<float>(framedFrames) / static_cast<float>(frames) : 0.0f;
+    const Statistics& statistics = engine::WorldState<Statistics>::Get();
+    result.kills = statistics.kills - before.kills;
+    result.zombiesSpawned = statistics.spawned - before.spawned;
+    result.currencyEarned = GameCurrencyManager::SessionCurrencyAmount();
+    result.abilitiesUsed = player ? player->UseCount() : 0;
+    for (const auto& unit : UnitManager::Units())
+    {
+        if (unit && !unit->IsDead())
+        {
+            ++result.unitsAlive;
+        }
+    }
+}
+
+std::uint32_t BattleSimulation::SeedOf(std::uint32_t seed, int index)
+{
+    if (index == 0)
+    {
+        return seed;
+    }
+    std::uint64_t z = (static_cast<std::uint64_t>(seed) << 32) ^ static_cast<std::uint64_t>(index);
+    z += 0x9e3779b97f4a7c15ull;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return static_cast<std::uint32_t>(z ^ (z >> 31));
+}
+
+std::uint32_t BattleSimulation::ReactionSeed(std::uint32_t seed)
+{
+    // Apart from the battle's own seed, so the two streams never run in step.
+    return seed ^ 0x68756d61u;
+}
+
 BattleResult BattleSimulation::Run(const BattleRequest& request)
 {
     auto wallStart = std::chrono::steady_clock::now();
     BattleResult result;
-    const std::shared_ptr<const engine::AssetSource> callersAssets = engine::Assets::Source();
-    engine::World::Reset();
-    engine::Assets::UseSource(request.assets ? request.assets : callersAssets);
-    // Held for the battle; the world's reset at the end leaves them with nothing to remove.
-    const engine::Subscription kills = Zombie::onAnyDie().Add(engine::Action<>::Bind<&CountKill>());
-    const engine::Subscription spawns = EnemySpawner::onSpawn().Add(engine::Action<>::Bind<&CountSpawn>());
-    Game::RegisterContent();
-    // Balancing runs need no screen: nobody taps it, and it would cost every battle its build.
-    Scenes::SetBuildsInterface(false);
-    engine::Random::Shared().SetSeed(request.seed);
-    Game::Launch();
-
-    // Launch, boot wait and the menu load take about 1.3 s; give the menu two seconds.
-    int menuFrames = static_cast<int>(2.0f / request.step) + 1;
-    for (int i = 0; i < menuFrames && engine::SceneManager::ActiveScene().name != "Main Menu"; ++i)
     {
-        engine::World::Frame(request.step);
-    }
-    for (int i = 0; i < 60 && LevelManager::IsLoading(); ++i)
-    {
-        engine::World::Frame(request.step);
-    }
-
-    if (!FindLevel(request.level))
-    {
-        result.problem = "no level record \"" + request.level + "\"";
-    }
-    else if (SetTeam(request.team, result.problem))
-    {
-        UpgradeTeam(request.upgrades);
-        for (UnitSettings* unit : UnitManager::UnitDataArray())
+        SimulatedWorld world(request.seed, request.step, request.assets);
+        if (!FindLevel(request.level))
         {
-            if (unit->IsSelected())
-            {
-                result.team.push_back(unit->name);
-            }
+            result.problem = "no level record \"" + request.level + "\"";
         }
-        bool started = StartLevel(request.level, result.problem);
-        for (int i = 0; started && i < 120 && engine::SceneManager::ActiveScene().name != "Gameplay"; ++i)
+        else if (SetTeam(request.team, result.problem))
         {
-            engine::World::Frame(request.step);
-        }
-        if (result.problem.empty() && engine::SceneManager::ActiveScene().name != "Gameplay")
-        {
-            result.problem = "the battle did not start";
+            UpgradeTeam(request.upgrades);
+            engine::Random reactions(ReactionSeed(request.seed));
+            world.PlayBattle(request.level, request.abilities, &reactions, request.maxTime, result);
         }
     }
-
-    if (result.problem.empty())
-    {
-        engine::ObjectRef<AbilityAutoPlayer> player;
-        if (request.abilities == AbilityPlay::Auto)
-        {
-            player = engine::GameObject::Create("Ability Auto Player")->AddComponent<AbilityAutoPlayer>();
-        }
-        double start = engine::Time::GameClock();
-        while (engine::Time::GameClock() - start < static_cast<double>(request.maxTime))
-        {
-            engine::World::Frame(request.step);
-            GameState state = GameStateManager::CurrentState();
-            if (state == GameState::LevelComplete)
-            {
-                result.outcome = BattleOutcome::Won;
-                break;
-            }
-            if (state == GameState::LevelFailed)
-            {
-                result.outcome = BattleOutcome::Lost;
-                break;
-            }
-        }
-        result.duration = static_cast<float>(engine::Time::GameClock() - start);
-        Statistics& statistics = engine::WorldState<Statistics>::Get();
-        result.kills = statistics.kills;
-        result.zombiesSpawned = statistics.spawned;
-        result.currencyEarned = GameCurrencyManager::SessionCurrencyAmount();
-        result.abilitiesUsed = player ? player->UseCount() : 0;
-        for (const auto& unit : UnitManager::Units())
-        {
-            if (unit && !unit->IsDead())
-            {
-                ++result.unitsAlive;
-            }
-        }
-    }
-    engine::World::Reset();
-    engine::Assets::UseSource(callersAssets);
     result.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     return result;
 }

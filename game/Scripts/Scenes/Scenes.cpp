@@ -105,7 +105,7 @@ void Scenes::BuildPreviewStage(engine::GameObject& screen, UICharacterUnlocked& 
     engine::GameObject* stage = engine::GameObject::Create("Preview Stage", nullptr, false);
     stage->transform.localPosition = {0.0f, -200.0f, 0.0f};
     engine::GameObject* eye = engine::GameObject::Create("Preview Camera", &stage->transform);
-    eye->transform.localPosition = {0.0f, 1.0f, 3.6f};
+    eye->transform.localPosition = {0.0f, 1.11f, 4.0f}; // the big-headed, helmeted soldier whole
     eye->transform.localRotation = engine::Quaternion::Euler(4.0f, 180.0f, 0.0f);
     eye->AddComponent<engine::Camera>()->fieldOfView = 38.0f;
     auto texture = std::make_shared<engine::RenderTexture>(512, 512);

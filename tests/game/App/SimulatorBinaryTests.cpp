@@ -1,12 +1,18 @@
 // The simulator binary as a balancing script would call it.
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -15,12 +21,28 @@ namespace
 struct SimulatorRun
 {
     int exitCode = -1;
-    std::vector<std::string> lines; // stdout
+    std::vector<std::string> lines;  // stdout
+    std::vector<std::string> errors; // stderr
 };
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::stringstream stream(text);
+    std::string line;
+    while (std::getline(stream, line))
+    {
+        lines.push_back(line);
+    }
+    return lines;
+}
 
 SimulatorRun RunSimulator(const std::string& arguments)
 {
-    std::string command = std::string(ROADSQUAD_SIM_BINARY) + " " + arguments + " 2>/dev/null";
+    static std::atomic<int> runs{0};
+    const std::string errorPath = testing::TempDir() + "roadsquad-sim-" + std::to_string(getpid()) + "-" +
+                                  std::to_string(runs++) + ".err";
+    std::string command = std::string(ROADSQUAD_SIM_BINARY) + " " + arguments + " 2>" + errorPath;
     SimulatorRun run;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe)
@@ -35,12 +57,10 @@ SimulatorRun RunSimulator(const std::string& arguments)
     }
     int status = pclose(pipe);
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::stringstream stream(output);
-    std::string line;
-    while (std::getline(stream, line))
-    {
-        run.lines.push_back(line);
-    }
+    run.lines = Lines(output);
+    std::ifstream errors(errorPath);
+    run.errors = Lines(std::string(std::istreambuf_iterator<char>(errors), {}));
+    std::remove(errorPath.c_str());
     return run;
 }
 
@@ -65,12 +85,24 @@ TEST(SimulatorBinary, PrintsOneLinePerBattleAndTheSameLinesWhateverTheThreadCoun
         EXPECT_EQ(WithoutWallTime(one.lines[i]), WithoutWallTime(three.lines[i])) << i;
     }
     nlohmann::json first = nlohmann::json::parse(one.lines[0]);
-    for (const char* field : {"level", "team", "upgrades", "seed", "outcome", "duration", "kills",
-                              "zombies_spawned", "currency_earned", "units_alive", "wall_seconds"})
+    for (const char* field :
+         {"level", "team", "upgrades", "seed", "outcome", "duration", "kills", "zombies_spawned",
+          "peak_zombies", "framed", "currency_earned", "units_alive", "wall_seconds"})
     {
         EXPECT_TRUE(first.contains(field)) << field;
     }
     EXPECT_EQ(first["seed"], 7) << "the first battle uses the given seed, so any printed seed replays";
+    for (const std::string& line : one.lines)
+    {
+        nlohmann::json battle = nlohmann::json::parse(line);
+        if (battle.contains("summary"))
+        {
+            continue;
+        }
+        EXPECT_LE(battle["peak_zombies"].get<int>(), battle["zombies_spawned"].get<int>());
+        EXPECT_GE(battle["framed"].get<double>(), 0.0);
+        EXPECT_LE(battle["framed"].get<double>(), 1.0);
+    }
     EXPECT_EQ(first["team"], nlohmann::json::array({"0_Rifle"})) << "the first-run team by default";
     nlohmann::json summary = nlohmann::json::parse(one.lines[3]);
     ASSERT_TRUE(summary.contains("summary"));
@@ -99,15 +131,20 @@ TEST(SimulatorBinary, AnAutomaticPlayerFiresTheAbilitiesAndTheLinesStayTheSameWh
     EXPECT_EQ(plain["abilities_used"], 0);
 }
 
-// The lines without their timing fields (a battle's wall_seconds, the summary's speed), each dumped
-// again and joined by '\n', hashed with 64-bit FNV-1a: what a change of the game's play shows up in.
+// The lines without their timing fields (a battle's wall_seconds, the summary's speed) and without
+// what only watches the battle (peak_zombies, framed: a camera change moves framed without changing
+// play), each dumped again and joined by '\n', hashed with 64-bit FNV-1a: what a change of the
+// game's play shows up in.
 std::uint64_t PlayHash(const std::vector<std::string>& lines)
 {
     std::string joined;
     for (const std::string& line : lines)
     {
         nlohmann::json json = nlohmann::json::parse(line);
-        json.erase("wall_seconds");
+        for (const char* watched : {"wall_seconds", "peak_zombies", "framed"})
+        {
+            json.erase(watched);
+        }
         if (json.contains("summary"))
         {
             json["summary"].erase("speed");
@@ -172,6 +209,99 @@ INSTANTIATE_TEST_SUITE_P(
                                 0x4ef5f22c1cf16619ull}),
     [](const testing::TestParamInfo<PinnedBatch>& batch) { return std::string(batch.param.name); });
 
+// A short campaign as a tuning script runs it: the same lines on one thread and on four, each
+// campaign's battles in order with the fields the scripts read, and summaries that add them up.
+TEST(SimulatorBinary, ACampaignPrintsItsBattlesInOrderAndTheSameLinesWhateverTheThreadCount)
+{
+    const std::string arguments =
+        "campaign --last-level 3 --campaigns 3 --seed 5 --spend balanced --abilities human";
+    SimulatorRun one = RunSimulator(arguments + " --threads 1");
+    SimulatorRun four = RunSimulator(arguments + " --threads 4");
+    ASSERT_EQ(one.exitCode, 0);
+    ASSERT_EQ(four.exitCode, 0);
+    EXPECT_EQ(one.lines, four.lines);
+
+    const std::vector<std::string> battleFields{"campaign", "level",    "attempt",         "team",
+                                                "outcome",  "duration", "zombies_spawned", "peak_zombies",
+                                                "framed",   "coins",    "upgrades_bought"};
+    int campaign = 0;
+    int nextLevel = 1;
+    double held = 0.0; // a fresh save's coins
+    int battles = 0;
+    double seconds = 0.0;
+    std::vector<int> attempts(27, 0);
+    ASSERT_FALSE(one.lines.empty());
+    for (std::size_t i = 0; i + 1 < one.lines.size(); ++i)
+    {
+        nlohmann::ordered_json line = nlohmann::ordered_json::parse(one.lines[i]);
+        if (line.contains("campaign_summary"))
+        {
+            const auto& summary = line["campaign_summary"];
+            EXPECT_EQ(summary["campaign"], campaign);
+            EXPECT_EQ(summary["battles"], battles);
+            EXPECT_NEAR(summary["hours"].get<double>(), seconds / 3600.0, 1e-6);
+            EXPECT_EQ(summary["attempts"].get<std::vector<int>>(), attempts);
+            EXPECT_TRUE(summary["stuck_at"].is_null()) << "the first levels are won in the end";
+            ++campaign;
+            nextLevel = 1;
+            held = 0.0;
+            battles = 0;
+            seconds = 0.0;
+            attempts.assign(27, 0);
+            continue;
+        }
+        std::vector<std::string> names;
+        for (const auto& item : line.items())
+        {
+            names.push_back(item.key());
+        }
+        names.resize(std::min(names.size(), battleFields.size()));
+        EXPECT_EQ(names, battleFields) << one.lines[i];
+        EXPECT_EQ(line["campaign"], campaign);
+        const int level = line["level"].get<int>();
+        EXPECT_EQ(level, nextLevel) << "levels in order, a lost one again";
+        attempts[static_cast<std::size_t>(level - 1)]++;
+        EXPECT_EQ(line["attempt"], attempts[static_cast<std::size_t>(level - 1)]);
+        nextLevel = line["outcome"] == "won" ? level + 1 : level;
+        for (const char* source : {"kills", "claim", "map"})
+        {
+            EXPECT_TRUE(line["coins"].contains(source)) << source;
+        }
+        if (line["outcome"] == "won")
+        {
+            EXPECT_EQ(line["coins"]["claim"], std::floor(line["coins"]["kills"].get<double>()))
+                << "the claim pays the battle's earnings in whole coins";
+        }
+        const auto& coins = line["coins"];
+        held += coins["kills"].get<double>() + coins["claim"].get<double>() + coins["map"].get<double>() +
+                coins["loss"].get<double>();
+        EXPECT_NEAR(line["currency"].get<double>(), held, 1.0) << "every coin has a source: " << one.lines[i];
+        held = line["currency"].get<double>() - line["spent"].get<double>();
+        ++battles;
+        seconds += line["duration"].get<double>();
+    }
+    EXPECT_EQ(campaign, 3);
+    nlohmann::json summary = nlohmann::json::parse(one.lines.back());
+    ASSERT_TRUE(summary.contains("summary"));
+    EXPECT_EQ(summary["summary"]["campaigns"], 3);
+    EXPECT_EQ(summary["summary"]["median_attempts"].size(), 27u);
+    EXPECT_EQ(summary["summary"]["p90_attempts"].size(), 27u);
+    EXPECT_EQ(summary["summary"]["stuck"], 0);
+}
+
+TEST(SimulatorBinary, AStuckLevelEndsItsCampaignAfterTheAttemptsAllowed)
+{
+    // Five seconds of game time are too few to win the first level.
+    SimulatorRun run = RunSimulator("campaign --last-level 2 --max-attempts 2 --max-time 5 --seed 3");
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 4u) << "two timeouts, the campaign's summary and the summary";
+    nlohmann::json summary = nlohmann::json::parse(run.lines[2])["campaign_summary"];
+    EXPECT_EQ(summary["stuck_at"], 1);
+    EXPECT_EQ(summary["attempts"][0], 2);
+    EXPECT_EQ(summary["attempts"][1], 0);
+    EXPECT_EQ(nlohmann::json::parse(run.lines[3])["summary"]["stuck"], 1);
+}
+
 class SimulatorFlags : public testing::TestWithParam<const char*>
 {
 };
@@ -181,11 +311,36 @@ TEST_P(SimulatorFlags, AWrongArgumentExitsWithTwoAndPrintsNoBattle)
     SimulatorRun run = RunSimulator(GetParam());
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.lines.empty());
+    ASSERT_EQ(run.errors.size(), 1u) << "one line that says what is wrong";
+    EXPECT_EQ(run.errors[0].rfind("roadsquad-sim: ", 0), 0u) << run.errors[0];
+}
+
+TEST(SimulatorBinary, ABattleThatCannotStartExitsWithOneAndSaysWhy)
+{
+    // A record that exists but is no level: the options pass, the battle does not start.
+    SimulatorRun run = RunSimulator("--level \"Unit Settings/0_Rifle\" --max-time 1");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.lines.empty());
+    ASSERT_FALSE(run.errors.empty());
+    EXPECT_NE(run.errors.back().find("Unit Settings/0_Rifle"), std::string::npos) << run.errors.back();
+}
+
+TEST(SimulatorBinary, MoreThreadsThanCoresRunOnTheCoresAndSaySo)
+{
+    SimulatorRun run = RunSimulator("--level 1 --runs 2 --max-time 1 --threads 100000");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.lines.size(), 3u);
+    ASSERT_FALSE(run.errors.empty());
+    EXPECT_NE(run.errors[0].find("cores"), std::string::npos) << run.errors[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Arguments, SimulatorFlags,
                          testing::Values("--level 0", "--level 28", "--level \"Level Settings/Nowhere\"",
                                          "--team 0_Rifle,Nobody", "--runs many", "--seed -1", "--max-time 0",
-                                         "--abilities sometimes", "--frobnicate"));
+                                         "--abilities sometimes", "--frobnicate", "--team 0_Rifle,0_Rifle",
+                                         "--upgrades 30", "--campaigns 2", "campaign --runs 2",
+                                         "campaign --level 3", "campaign --spend lavishly",
+                                         "campaign --team-policy oldest", "campaign --max-attempts 0",
+                                         "campaign --last-level 28", "campaign --campaigns none"));
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "Scripts/Game/Characters/Units/UnitManager.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "Scripts/Game/Characters/Units/UnitSkin.h"
+#include "Scripts/Game/Visuals/Fireball.h"
 #include "Scripts/Game/Visuals/LocationVisualSettings.h"
 #include "Scripts/Game/Visuals/SceneVisual.h"
 #include "Scripts/Game/Visuals/SoldierRig.h"
@@ -42,6 +43,9 @@ using game::HumanoidPart;
 class VisualsTest : public testing_support::GameFixture
 {
 protected:
+    // The body's parts, the gun, the flame at its muzzle and the ring on the ground.
+    static constexpr int SoldierRenderers = game::HumanoidPartCount + 3;
+
     void SetUp() override
     {
         GameFixture::SetUp();
@@ -171,7 +175,7 @@ TEST_F(VisualsTest, EveryBuildFallsOntoTheGroundNotIntoItBeforeSinking)
     }
 }
 
-TEST_F(VisualsTest, AHitZombieFlinchesAndFlashesRedForAMoment)
+TEST_F(VisualsTest, AHitZombieFlinchesAndFlashesBrightForAMoment)
 {
     game::ZombieRig* rig = Zombie("Zombies/Zombie Medium");
     auto* zombie = rig->GetGameObject().GetComponent<game::Zombie>();
@@ -181,7 +185,8 @@ TEST_F(VisualsTest, AHitZombieFlinchesAndFlashesRedForAMoment)
     auto* renderer = rig->Part(game::Torso)->GetGameObject().GetComponent<engine::MeshRenderer>();
     zombie->Damage(1.0f);
     RunFrames(2);
-    EXPECT_LT(renderer->tint.g, 0.8f) << "red";
+    EXPECT_GT(std::min({renderer->tint.r, renderer->tint.g, renderer->tint.b}), 1.1f)
+        << "brighter, not redder: the skin keeps reading as a zombie's";
     EXPECT_GT(Angle(*rig, game::Torso, torso), 5.0f) << "thrown back";
     RunFrames(30);
     EXPECT_EQ(renderer->tint, engine::Color::White());
@@ -253,7 +258,7 @@ TEST_P(Soldiers, HoldTheirGunWithItsBarrelEndingAtTheMuzzle)
     const engine::Transform* hand = rig->Part(game::LowerArmRight);
     const Vector3 knuckles = hand->TransformPoint({0.0f, -0.3f, 0.0f});
     EXPECT_LT(Vector3::Distance(knuckles, weapon->GetTransform().Position()), 0.2f);
-    EXPECT_EQ(Renderers(rig->GetGameObject()), game::HumanoidPartCount + 1);
+    EXPECT_EQ(Renderers(rig->GetGameObject()), SoldierRenderers);
 }
 
 INSTANTIATE_TEST_SUITE_P(Roster, Soldiers,
@@ -289,6 +294,156 @@ TEST_F(VisualsTest, ASoldierRunsDifferentlyFromStandingAndFallsWhenDead)
     EXPECT_TRUE(rig->CurrentPose().IsFinite());
 }
 
+TEST_F(VisualsTest, ASoldierStandsInASoftRingOfTheSquadsColourThatFadesWhenHeFalls)
+{
+    game::Game::Launch();
+    RunFrames(120);
+    GameObject* object = engine::Templates::Instantiate(game::UnitManager::unitBase());
+    auto* unit = object->GetComponent<game::Unit>();
+    unit->Init(game::UnitManager::UnitDataArray().front(), true);
+    RunFrames(3);
+    auto* rig = object->GetComponentInChildren<game::SoldierRig>();
+    ASSERT_NE(rig, nullptr);
+    engine::MeshRenderer* ring = rig->TeamRing();
+    ASSERT_NE(ring, nullptr);
+    const float lift = ring->GetTransform().Position().y - object->transform.Position().y;
+    EXPECT_GT(lift, 0.01f) << "off the road, so the two never fight for depth";
+    EXPECT_LT(lift, 0.1f) << "and still on the ground";
+    EXPECT_GT(ring->tint.a, 0.5f);
+    EXPECT_LT(ring->tint.a, 1.0f) << "translucent: blended over the road";
+    float widest = 0.0f;
+    for (const engine::MeshVertex& vertex : ring->mesh->vertices)
+    {
+        EXPECT_EQ(vertex.position.y, 0.0f) << "flat";
+        EXPECT_GT(vertex.normal.y, 0.99f) << "facing up";
+        widest = std::max(widest, Vector3(vertex.position.x, 0.0f, vertex.position.z).Magnitude());
+    }
+    EXPECT_GT(widest, 0.5f) << "wider than the soldier's feet";
+
+    unit->Damage(1e9f);
+    ASSERT_TRUE(unit->IsDead());
+    RunFrames(10);
+    EXPECT_GT(ring->tint.a, 0.0f) << "fading, not snapped off";
+    RunFrames(40);
+    EXPECT_EQ(ring->tint.a, 0.0f) << "the fallen stand in no ring";
+}
+
+TEST_F(VisualsTest, TheSquadsColourIsOnEverySoldierAndOnNoZombieOrRoadside)
+{
+    game::Game::Launch();
+    RunFrames(120);
+    for (game::UnitSettings* entry : game::UnitManager::UnitDataArray())
+    {
+        GameObject* object = engine::Templates::Instantiate(game::UnitManager::unitBase());
+        object->GetComponent<game::Unit>()->Init(entry, true);
+    }
+    float x = 0.0f;
+    for (const char* path : {"Zombies/Zombie Small", "Zombies/Zombie Medium", "Zombies/Zombie Big"})
+    {
+        for (int copy = 0; copy < 8; ++copy)
+        {
+            Zombie(path, {x += 2.0f, 0.0f, -20.0f});
+        }
+    }
+    float z = 100.0f;
+    for (const char* location : {"Park", "City", "Polygon"})
+    {
+        for (const char* kind :
+             {"Straight", "Trees", "Benches", "Finish", "Cars", "Crossing", "Barrels", "Bunker"})
+        {
+            const std::string path = std::string("Road Tiles/") + location + " " + kind;
+            if (engine::Templates::IsRegistered(path))
+            {
+                engine::Templates::Instantiate(path)->transform.SetPosition({0.0f, 0.0f, z += 30.0f});
+            }
+        }
+    }
+    RunFrames(3);
+
+    const engine::Color team = game::SoldierRig::TeamColor;
+    auto teamColoured = [&](const engine::Mesh& mesh)
+    {
+        int found = 0;
+        for (const engine::MeshVertex& vertex : mesh.vertices)
+        {
+            const float dr = vertex.color.r - team.r;
+            const float dg = vertex.color.g - team.g;
+            const float db = vertex.color.b - team.b;
+            found += dr * dr + dg * dg + db * db < 0.3f * 0.3f ? 1 : 0;
+        }
+        return found;
+    };
+    std::vector<const game::SoldierRig*> soldiers;
+    std::vector<int> worn;
+    int others = 0;
+    for (const engine::MeshRenderer* renderer : RenderWorld::Renderers())
+    {
+        const auto* rig = renderer->GetGameObject().GetComponentInParent<game::SoldierRig>();
+        const int found = teamColoured(*renderer->mesh);
+        if (!rig)
+        {
+            ++others;
+            EXPECT_EQ(found, 0) << renderer->mesh->name << " wears the squad's colour";
+            continue;
+        }
+        auto at = std::find(soldiers.begin(), soldiers.end(), rig);
+        if (at == soldiers.end())
+        {
+            soldiers.push_back(rig);
+            worn.push_back(0);
+            at = soldiers.end() - 1;
+        }
+        // Not counting the ring: the colour is on the body itself.
+        if (renderer != rig->TeamRing())
+        {
+            worn[static_cast<std::size_t>(at - soldiers.begin())] += found;
+        }
+    }
+    EXPECT_GE(soldiers.size(), game::UnitManager::UnitDataArray().size());
+    EXPECT_GT(others, 100) << "zombies and roadside were drawn";
+    for (std::size_t i = 0; i < soldiers.size(); ++i)
+    {
+        EXPECT_GT(worn[i], 0) << soldiers[i]->look << " wears no squad colour";
+    }
+}
+
+TEST_F(VisualsTest, AFiringSoldiersMuzzleFlashesOnlyJustAfterEachShot)
+{
+    game::SoldierRig* rig = Soldier("Unit Skins/Uzi Gunner", "Weapons/Uzi");
+    auto* weapon = rig->GetGameObject().GetComponentInChildren<game::Weapon>();
+    weapon->UpdateWeaponCharacteristics(1.0f, 0.25f, 1.0f, 0.0f);
+    RunFrames(5);
+    engine::MeshRenderer* flash = rig->MuzzleFlash();
+    ASSERT_NE(flash, nullptr);
+    EXPECT_EQ(flash->tint.a, 0.0f) << "no shot, no flame";
+
+    weapon->FireTrigger(true);
+    int lit = 0;
+    int dark = 0;
+    for (int frame = 0; frame < 90; ++frame)
+    {
+        RunFrames(1);
+        if (flash->tint.a > 0.0f)
+        {
+            ++lit;
+            EXPECT_LT(Vector3::Distance(flash->GetTransform().Position(),
+                                        weapon->ProjectileSpawnPoint().Position()),
+                      0.15f)
+                << "at the muzzle";
+        }
+        else
+        {
+            ++dark;
+        }
+    }
+    EXPECT_GT(weapon->CurrentShotCount(), 2) << "it fired";
+    EXPECT_GE(lit, 2);
+    EXPECT_GT(dark, 2 * lit) << "a flash is a moment, not a torch";
+    weapon->FireTrigger(false);
+    RunFrames(30);
+    EXPECT_EQ(flash->tint.a, 0.0f);
+}
+
 TEST_F(VisualsTest, ASoldierWithoutAnAnimationSetStandsReady)
 {
     GameObject* model = engine::Templates::Instantiate("Unit Skins/Rifleman");
@@ -319,7 +474,7 @@ TEST_F(VisualsTest, ARosterUnitWearsItsBodyOnItsModel)
         ASSERT_NE(rig, nullptr) << object->name;
         EXPECT_TRUE(rig->IsBuilt());
         EXPECT_NE(rig->WeaponVisual(), nullptr) << object->name;
-        EXPECT_EQ(Renderers(*object), game::HumanoidPartCount + 1);
+        EXPECT_EQ(Renderers(*object), SoldierRenderers);
     }
 }
 
@@ -423,6 +578,62 @@ TEST_F(VisualsTest, AZombiesDeathThrowsUpBloodAndGoldenCoins)
     RunFrames(1);
     EXPECT_GT(systems[1]->ParticleCount(), 0);
 }
+
+class Blasts : public VisualsTest, public testing::WithParamInterface<const char*>
+{
+};
+
+TEST_P(Blasts, SwellIntoFlameThrowDebrisThatLandsAndPlayAgainWhenReused)
+{
+    GameObject* blast =
+        engine::Templates::Instantiate(GetParam(), {0.0f, 0.6f, 0.0f}, engine::Quaternion::Identity());
+    auto* fireball = blast->GetComponent<game::Fireball>();
+    ASSERT_NE(fireball, nullptr);
+    RunFrames(1);
+    ASSERT_TRUE(fireball->IsBuilt());
+    const float life = fireball->seconds;
+    auto renderer = [&](int part) { return fireball->PartRenderer(part); };
+    auto scale = [&](int part) { return renderer(part)->GetTransform().LossyScale().x; };
+    const float firstFlame = scale(game::Fireball::Flame);
+    EXPECT_GT(renderer(game::Fireball::Core)->tint.a, 0.0f) << "the flash is there at once";
+
+    const int step = std::max(1, static_cast<int>(life * 60.0f * 0.25f));
+    RunFrames(step);
+    EXPECT_GT(scale(game::Fireball::Flame), firstFlame * 1.5f) << "the flame swells";
+    EXPECT_GT(scale(game::Fireball::Flame), fireball->radius * 0.8f);
+    float highest = 0.0f;
+    for (int chunk = 0; chunk < game::Fireball::DebrisCount; ++chunk)
+    {
+        const Vector3 at = renderer(game::Fireball::FirstChunk + chunk)->GetTransform().Position();
+        highest = std::max(highest, at.y);
+        EXPECT_GT(Vector3(at.x, 0.0f, at.z).Magnitude(), fireball->radius * 0.3f) << "thrown out";
+    }
+    EXPECT_GT(highest, 0.6f + fireball->radius * 0.3f) << "and up";
+    const float smokeEarly = renderer(game::Fireball::Smoke)->GetTransform().Position().y;
+
+    RunFrames(step * 2);
+    EXPECT_EQ(renderer(game::Fireball::Core)->tint.a, 0.0f) << "the flash is over";
+    EXPECT_GT(renderer(game::Fireball::Smoke)->GetTransform().Position().y, smokeEarly) << "smoke rises";
+    EXPECT_LT(renderer(game::Fireball::Flame)->tint.a, 1.0f) << "the flame fades";
+    for (int chunk = 0; chunk < game::Fireball::DebrisCount; ++chunk)
+    {
+        EXPECT_GE(renderer(game::Fireball::FirstChunk + chunk)->GetTransform().Position().y, 0.04f)
+            << "debris lands on the ground, not in it";
+    }
+
+    // Handed out again (a pool), or made anew, it plays from the flash.
+    blast->SetActive(false);
+    RunFrames(1);
+    blast->SetActive(true);
+    RunFrames(1);
+    EXPECT_LT(fireball->Age(), 0.05f);
+    EXPECT_GT(renderer(game::Fireball::Core)->tint.a, 0.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, Blasts,
+                         testing::Values("Effects/Explosion",
+                                         "Abilities Settings/Ability Templates/Nuke Blast",
+                                         "Abilities Settings/Ability Templates/Carpet Blast"));
 
 struct ColorCase
 {

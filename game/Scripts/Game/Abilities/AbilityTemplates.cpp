@@ -16,6 +16,7 @@
 #include "Scripts/Game/Abilities/AbilityEffects/AbilityEffectRandomCarpetBombing.h"
 #include "Scripts/Game/Abilities/AbilityFilters/AbilityFilterByCharacterType.h"
 #include "Scripts/Game/Abilities/AbilitySettings.h"
+#include "Scripts/Game/Visuals/Visuals.h"
 #include "Scripts/Game/Weapons/Projectiles/Bullet.h"
 #include "Scripts/Helpers/DestroyAfterTime.h"
 #include "Scripts/Helpers/DisableAfterTime.h"
@@ -138,6 +139,13 @@ void BuildVisual(engine::GameObject& object, const engine::AssetReader& reader)
     reader.Read("pooled", pooled, false);
     AddParticles(object, reader);
     AddLifeTime(object, reader, pooled);
+    float fireball = 0.0f;
+    if (reader.Read("fireball", fireball, false) && fireball > 0.0f)
+    {
+        float lifeTime = 0.0f;
+        reader.Read("lifeTime", lifeTime, false);
+        Visuals::AttachFireball(object, fireball, lifeTime > 0.0f ? lifeTime : 1.5f);
+    }
 }
 
 void BuildBullet(engine::GameObject& object, const engine::AssetReader& reader)

@@ -40,10 +40,11 @@ constexpr float SeatSpacing = 8.0f;
 // Degrees the unit turns away from facing the camera straight on.
 constexpr float ThreeQuarterTurn = -25.0f;
 // Head and shoulders, seen a little from above, as the round button wants them (metres, degrees),
-// for a unit of the usual build, whose head's pivot stands this high.
-constexpr float UsualHeadHeight = 1.435f;
-constexpr float CameraHeight = 1.75f;
-constexpr float CameraDistance = 1.8f;
+// for a unit of the usual build, whose head's pivot (the neck) stands this high: the big head and
+// its headwear whole, the shoulder pads below.
+constexpr float UsualHeadHeight = 1.5f;
+constexpr float CameraHeight = 1.97f;
+constexpr float CameraDistance = 1.95f;
 constexpr float CameraPitch = 12.0f;
 constexpr float CameraFieldOfView = 30.0f;
 

@@ -28,13 +28,15 @@ struct Tracer
     Color glow;
 };
 
+// A few pixels wide at phone size; channels above 1 outshine the lighting, so the streaks glow on
+// every face, in shade and under fog.
 constexpr Tracer Tracers[] = {
-    {"Rifle Bullet", 1.1f, 0.05f, {1.0f, 0.95f, 0.7f, 1}, {1.0f, 0.7f, 0.25f, 1}},
-    {"Minigun Bullet", 0.9f, 0.05f, {1.0f, 0.9f, 0.55f, 1}, {1.0f, 0.55f, 0.15f, 1}},
-    {"Uzi Bullet", 0.7f, 0.04f, {1.0f, 0.98f, 0.75f, 1}, {1.0f, 0.8f, 0.3f, 1}},
-    {"Shotgun Pellet", 0.45f, 0.04f, {1.0f, 0.9f, 0.6f, 1}, {1.0f, 0.6f, 0.2f, 1}},
-    {"Sniper Bullet", 2.2f, 0.045f, {1.0f, 1.0f, 1.0f, 1}, {0.6f, 0.85f, 1.0f, 1}},
-    {"Lazer Bolt", 1.4f, 0.09f, {0.85f, 1.0f, 1.0f, 1}, {0.2f, 0.95f, 1.0f, 1}},
+    {"Rifle Bullet", 1.4f, 0.09f, {3.0f, 2.9f, 2.0f, 1}, {2.6f, 1.6f, 0.5f, 1}},
+    {"Minigun Bullet", 1.2f, 0.09f, {3.0f, 2.7f, 1.6f, 1}, {2.6f, 1.3f, 0.35f, 1}},
+    {"Uzi Bullet", 1.0f, 0.08f, {3.0f, 3.0f, 2.2f, 1}, {2.6f, 1.9f, 0.7f, 1}},
+    {"Shotgun Pellet", 0.7f, 0.08f, {3.0f, 2.7f, 1.8f, 1}, {2.6f, 1.4f, 0.45f, 1}},
+    {"Sniper Bullet", 2.8f, 0.085f, {3.0f, 3.0f, 3.0f, 1}, {1.4f, 2.2f, 3.0f, 1}},
+    {"Lazer Bolt", 1.8f, 0.15f, {2.4f, 3.0f, 3.0f, 1}, {0.5f, 2.6f, 3.0f, 1}},
 };
 
 constexpr Color RocketBody{0.36f, 0.40f, 0.26f, 1.0f};

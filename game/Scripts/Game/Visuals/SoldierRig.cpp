@@ -26,6 +26,7 @@ using engine::RigPose;
 using engine::Vector3;
 
 constexpr float TwoPi = 2.0f * engine::Mathf::PI;
+constexpr Color TeamColor = SoldierRig::TeamColor;
 
 using Headwear = SoldierHeadwear;
 
@@ -120,51 +121,76 @@ const SoldierLook& LookFor(std::string_view skin)
     return Looks[0];
 }
 
+// Every soldier's legs, whatever his bulk: the falls are measured on them.
+constexpr float UpperLegLength = 0.47f;
+constexpr float LowerLegLength = 0.49f;
+
+// Chunky proportions that read at phone size: a big head, broad shoulders, thick limbs, and a little
+// taller than the collider, with the chest still where the weapon slot holds the gun.
 HumanoidShape ShapeFor(const SoldierLook& look)
 {
     HumanoidShape shape;
-    shape.torsoWidth *= look.bulk;
-    shape.torsoDepth *= look.bulk;
-    shape.shoulderHalfWidth *= look.bulk;
-    shape.armThickness *= look.bulk;
-    shape.legThickness *= look.bulk;
+    shape.upperLegLength = UpperLegLength;
+    shape.lowerLegLength = LowerLegLength;
+    shape.torsoLength = 0.52f;
+    shape.headSize = 0.4f;
+    shape.neckLength = 0.03f;
+    shape.hipHalfWidth = 0.11f;
+    shape.torsoWidth = 0.5f * look.bulk;
+    shape.torsoDepth = 0.3f * look.bulk;
+    shape.shoulderHalfWidth = 0.31f * look.bulk;
+    shape.armThickness = 0.15f * look.bulk;
+    shape.legThickness = 0.2f * look.bulk;
     return shape;
 }
 
 void HeadModel(MeshBuilder& b, const SoldierLook& look, const HumanoidShape& s)
 {
     const float h = s.headSize;
-    b.Box({0.09f, 0.06f, 0.09f}, look.skinTone, MeshPlacement{{0.0f, 0.0f, 0.0f}});
-    b.BevelledBox({h * 0.8f, h * 0.92f, h * 0.86f}, 0.03f, look.skinTone,
+    b.Box({h * 0.36f, h * 0.22f, h * 0.36f}, look.skinTone, MeshPlacement{{0.0f, 0.0f, 0.0f}}); // neck
+    b.BevelledBox({h * 0.8f, h * 0.86f, h * 0.84f}, h * 0.12f, look.skinTone,
                   MeshPlacement{{0.0f, h * 0.5f, 0.0f}});
-    b.Box({0.035f, 0.03f, 0.02f}, Eyes, MeshPlacement{{-0.05f, h * 0.55f, h * 0.43f}});
-    b.Box({0.035f, 0.03f, 0.02f}, Eyes, MeshPlacement{{0.05f, h * 0.55f, h * 0.43f}});
-    b.Box({0.04f, 0.05f, 0.04f}, look.skinTone, MeshPlacement{{0.0f, h * 0.42f, h * 0.45f}}); // nose
+    for (float x : {-1.0f, 1.0f})
+    {
+        b.Box({h * 0.16f, h * 0.13f, h * 0.06f}, Eyes, MeshPlacement{{x * h * 0.19f, h * 0.55f, h * 0.41f}});
+        b.Box({h * 0.1f, h * 0.16f, h * 0.12f}, look.skinTone,
+              MeshPlacement{{x * h * 0.41f, h * 0.5f, 0.0f}});
+    }
+    b.Box({h * 0.14f, h * 0.18f, h * 0.12f}, look.skinTone,
+          MeshPlacement{{0.0f, h * 0.42f, h * 0.44f}}); // nose
     switch (look.hat)
     {
     case Headwear::Helmet:
         b.Sphere(8, 4, h * 0.56f, look.headwear,
-                 MeshPlacement{{0.0f, h * 0.78f, -0.01f}, Quaternion::Identity(), {1.0f, 0.72f, 1.08f}});
-        b.Prism(8, h * 0.6f, h * 0.58f, 0.035f, look.headwear, MeshPlacement{{0.0f, h * 0.68f, 0.0f}});
+                 MeshPlacement{{0.0f, h * 0.76f, -0.01f}, Quaternion::Identity(), {1.0f, 0.74f, 1.08f}});
+        b.Prism(8, h * 0.6f, h * 0.58f, h * 0.12f, look.headwear, MeshPlacement{{0.0f, h * 0.66f, 0.0f}});
+        // The squad's band around the helmet, seen from every side and from above.
+        b.Prism(8, h * 0.585f, h * 0.56f, h * 0.12f, TeamColor, MeshPlacement{{0.0f, h * 0.8f, 0.0f}});
         break;
     case Headwear::Cap:
         b.Prism(8, h * 0.5f, h * 0.46f, h * 0.28f, look.headwear, MeshPlacement{{0.0f, h * 0.78f, 0.0f}});
-        b.Box({h * 0.6f, 0.025f, h * 0.35f}, look.headwear, MeshPlacement{{0.0f, h * 0.8f, h * 0.5f}});
+        b.Prism(8, h * 0.47f, h * 0.3f, h * 0.1f, TeamColor, MeshPlacement{{0.0f, h * 1.05f, 0.0f}});
+        b.Box({h * 0.6f, h * 0.07f, h * 0.35f}, look.headwear, MeshPlacement{{0.0f, h * 0.8f, h * 0.5f}});
         break;
     case Headwear::Beret:
         b.Sphere(8, 3, h * 0.5f, look.headwear,
                  MeshPlacement{
                      {0.03f, h * 0.92f, 0.0f}, Quaternion::Euler(0.0f, 0.0f, -12.0f), {1.05f, 0.35f, 1.0f}});
+        b.Box({h * 0.22f, h * 0.22f, h * 0.06f}, TeamColor,
+              MeshPlacement{{-h * 0.18f, h * 0.9f, h * 0.47f}, Quaternion::Euler(-12.0f, 0.0f, 0.0f)});
+        b.Prism(8, h * 0.45f, h * 0.45f, h * 0.08f, TeamColor, MeshPlacement{{0.0f, h * 0.8f, 0.0f}});
         break;
     case Headwear::Bandana:
-        b.Box({h * 0.84f, h * 0.14f, h * 0.9f}, look.headwear, MeshPlacement{{0.0f, h * 0.78f, 0.0f}});
-        b.Box({0.05f, 0.08f, 0.12f}, look.headwear,
+        b.Box({h * 0.84f, h * 0.16f, h * 0.9f}, look.headwear, MeshPlacement{{0.0f, h * 0.78f, 0.0f}});
+        b.Box({h * 0.86f, h * 0.08f, h * 0.92f}, TeamColor, MeshPlacement{{0.0f, h * 0.9f, 0.0f}});
+        b.Box({h * 0.16f, h * 0.26f, h * 0.36f}, look.headwear,
               MeshPlacement{{0.0f, h * 0.7f, -h * 0.52f}, Quaternion::Euler(-30.0f, 0.0f, 0.0f)});
         break;
     case Headwear::Hood:
-        b.BevelledBox({h * 0.95f, h * 0.62f, h * 1.0f}, 0.05f, look.headwear,
+        b.BevelledBox({h * 0.95f, h * 0.62f, h * 1.0f}, h * 0.15f, look.headwear,
                       MeshPlacement{{0.0f, h * 0.82f, -0.02f}});
         b.Box({h * 0.9f, h * 0.5f, h * 0.3f}, look.headwear, MeshPlacement{{0.0f, h * 0.45f, -h * 0.42f}});
+        b.Box({h * 0.97f, h * 0.1f, h * 1.02f}, TeamColor, MeshPlacement{{0.0f, h * 0.72f, -0.02f}});
         break;
     }
 }
@@ -203,6 +229,13 @@ engine::SharedMesh PartMesh(const SoldierLook& look, const HumanoidShape& s, Hum
                 }
                 b.Box({s.torsoWidth * 1.1f, 0.08f, s.torsoDepth * 0.9f}, look.uniform,
                       MeshPlacement{{0.0f, l * 0.9f, 0.0f}}); // shoulders
+                // Pads in the squad's colour on both shoulders: the camera looks down on them.
+                for (float x : {-1.0f, 1.0f})
+                {
+                    b.BevelledBox({s.torsoWidth * 0.36f, 0.07f, s.torsoDepth * 0.86f}, 0.02f, TeamColor,
+                                  MeshPlacement{{x * s.torsoWidth * 0.4f, l * 0.95f, 0.0f},
+                                                Quaternion::Euler(0.0f, 0.0f, -x * 12.0f)});
+                }
                 if (look.backpack)
                 {
                     b.BevelledBox({s.torsoWidth * 0.75f, l * 0.62f, 0.16f}, 0.03f, look.trousers,
@@ -220,13 +253,16 @@ engine::SharedMesh PartMesh(const SoldierLook& look, const HumanoidShape& s, Hum
             case UpperArmRight:
                 b.Box({s.armThickness, s.upperArmLength + 0.05f, s.armThickness}, look.uniform,
                       MeshPlacement{{0.0f, -s.upperArmLength * 0.45f, 0.0f}});
+                b.Box({s.armThickness * 1.12f, s.upperArmLength * 0.3f, s.armThickness * 1.12f}, TeamColor,
+                      MeshPlacement{{0.0f, -s.upperArmLength * 0.2f, 0.0f}}); // armband
                 break;
             case LowerArmLeft:
             case LowerArmRight:
-                b.Box({s.armThickness * 0.9f, s.lowerArmLength * 0.72f, s.armThickness * 0.9f}, look.uniform,
-                      MeshPlacement{{0.0f, -s.lowerArmLength * 0.34f, 0.0f}});
-                b.Box({s.armThickness * 0.95f, s.lowerArmLength * 0.3f, s.armThickness * 0.8f}, Gloves,
-                      MeshPlacement{{0.0f, -s.lowerArmLength * 0.83f, 0.0f}});
+                b.Box({s.armThickness * 0.9f, s.lowerArmLength * 0.62f, s.armThickness * 0.9f}, look.uniform,
+                      MeshPlacement{{0.0f, -s.lowerArmLength * 0.3f, 0.0f}});
+                // A big gloved fist around where the hand grips.
+                b.BevelledBox({s.armThickness * 1.3f, s.lowerArmLength * 0.42f, s.armThickness * 1.35f},
+                              0.025f, Gloves, MeshPlacement{{0.0f, -s.lowerArmLength * 0.8f, 0.01f}});
                 break;
             case UpperLegLeft:
             case UpperLegRight:
@@ -237,13 +273,46 @@ engine::SharedMesh PartMesh(const SoldierLook& look, const HumanoidShape& s, Hum
             case LowerLegRight:
                 b.Box({s.legThickness * 0.92f, s.lowerLegLength * 0.76f, s.legThickness * 0.92f},
                       look.trousers, MeshPlacement{{0.0f, -s.lowerLegLength * 0.4f, 0.0f}});
-                b.BevelledBox({s.legThickness * 1.02f, s.lowerLegLength * 0.24f, s.legThickness * 1.55f},
-                              0.02f, Boots, MeshPlacement{{0.0f, -s.lowerLegLength * 0.88f, 0.04f}});
+                b.BevelledBox({s.legThickness * 1.1f, s.lowerLegLength * 0.26f, s.legThickness * 1.7f},
+                              0.025f, Boots, MeshPlacement{{0.0f, -s.lowerLegLength * 0.87f, 0.05f}});
                 break;
             default:
                 break;
             }
         });
+}
+
+// Flat bands on the ground, faint at both edges and strong between, so the ring reads soft.
+void RingMesh(MeshBuilder& b)
+{
+    constexpr int Segments = 28;
+    const float inner = SoldierRig::RingInnerRadius;
+    const float outer = SoldierRig::RingOuterRadius;
+    const float width = outer - inner;
+    struct Band
+    {
+        float from;
+        float to;
+        float alpha;
+    };
+    const Band bands[] = {{inner, inner + width * 0.25f, 0.35f},
+                          {inner + width * 0.25f, inner + width * 0.7f, 1.0f},
+                          {inner + width * 0.7f, outer, 0.35f}};
+    for (const Band& band : bands)
+    {
+        Color color = TeamColor;
+        color.a = band.alpha;
+        for (int i = 0; i < Segments; ++i)
+        {
+            const float a0 = TwoPi * static_cast<float>(i) / Segments;
+            const float a1 = TwoPi * static_cast<float>(i + 1) / Segments;
+            const Vector3 corners[] = {{std::cos(a0) * band.from, 0.0f, std::sin(a0) * band.from},
+                                       {std::cos(a1) * band.from, 0.0f, std::sin(a1) * band.from},
+                                       {std::cos(a1) * band.to, 0.0f, std::sin(a1) * band.to},
+                                       {std::cos(a0) * band.to, 0.0f, std::sin(a0) * band.to}};
+            b.Polygon(corners, 4, color, {0.0f, -1.0f, 0.0f});
+        }
+    }
 }
 
 // --- Poses -----------------------------------------------------------------------------------------
@@ -384,9 +453,9 @@ void PoseDeath(const RigInput& in, RigPose& p)
     const float fallLinear = engine::Mathf::Clamp01((t - 0.2f) / 0.6f);
     const float fall = fallLinear * fallLinear; // gravity: slow start, fast landing
     const float stand = 1.0f - fall;
-    const HumanoidShape shape;
+    const float hipHeight = UpperLegLength + LowerLegLength;
     p[Hips].euler = {-86.0f * fall, 8.0f * fall, 0.0f};
-    p[Hips].offset = {0.0f, -(shape.HipHeight() - 0.16f) * fall - 0.16f * buckle * stand, -0.35f * fall};
+    p[Hips].offset = {0.0f, -(hipHeight - 0.16f) * fall - 0.16f * buckle * stand, -0.35f * fall};
     p[Hips].offset.y += 0.03f * std::sin(engine::Mathf::PI * engine::Mathf::Clamp01((t - 0.8f) / 0.2f));
     p[UpperLegLeft].euler = {-35.0f * buckle * stand - 10.0f * fall, 0.0f, -8.0f * fall};
     p[UpperLegRight].euler = {-25.0f * buckle * stand, 0.0f, 10.0f * fall};
@@ -501,8 +570,55 @@ bool SoldierRig::Build()
         rightGrip = grips.right;
         leftGrip = grips.left;
         AddPart(visual->transform);
+
+        engine::GameObject* flame = engine::GameObject::Create("Muzzle Flash", &visual->transform);
+        flame->layer = GetGameObject().layer;
+        flame->transform.localPosition = muzzleLocal;
+        auto* flameRenderer = flame->AddComponent<engine::MeshRenderer>();
+        flameRenderer->mesh = WeaponModels::Flash(weaponName);
+        flameRenderer->tint = Color::Clear(); // a clear tint is not drawn at all
+        flash = flameRenderer;
     }
+
+    // Lifted a little off the ground, so it never fights the road for depth.
+    engine::GameObject* circle = engine::GameObject::Create("Team Ring", &GetTransform());
+    circle->layer = GetGameObject().layer;
+    circle->transform.localPosition = {0.0f, 0.035f, 0.0f};
+    auto* ringRenderer = circle->AddComponent<engine::MeshRenderer>();
+    ringRenderer->mesh = MeshBuilder::Shared("Soldier Team Ring", &RingMesh);
+    ringRenderer->tint = {1.0f, 1.0f, 1.0f, RingOpacity};
+    ring = ringRenderer;
     return true;
+}
+
+void SoldierRig::ShowRingAndFlash()
+{
+    const game::Unit* soldier = unit.Get();
+    const bool dead = soldier && soldier->IsDead();
+    if (engine::MeshRenderer* circle = ring.Get())
+    {
+        const float wanted = dead ? 0.0f : RingOpacity;
+        if (ringShown != wanted)
+        {
+            // Fades out over half a second as the soldier falls.
+            ringShown =
+                dead ? std::max(0.0f, ringShown - engine::Time::DeltaTime() * 2.0f * RingOpacity) : wanted;
+            circle->tint = {1.0f, 1.0f, 1.0f, ringShown};
+        }
+    }
+    if (engine::MeshRenderer* flame = flash.Get())
+    {
+        // The first few frames of a shot's kick; each shot turns the star a different way.
+        const bool shown = !dead && recoil > 0.5f;
+        flame->tint = shown ? Color::White() : Color::Clear();
+        if (shown)
+        {
+            flame->GetTransform().localRotation =
+                Quaternion::Euler(0.0f, 0.0f, 67.0f * static_cast<float>(lastShotCount));
+            const float size = 0.75f + 0.5f * recoil;
+            flame->GetTransform().localScale = {size, size, size};
+        }
+    }
 }
 
 void SoldierRig::ReadInput(engine::RigInput& frame)
@@ -558,18 +674,19 @@ void SoldierRig::ReadInput(engine::RigInput& frame)
 void SoldierRig::ApplyPose(const engine::RigPose& pose)
 {
     ProceduralRig::ApplyPose(pose);
+    ShowRingAndFlash();
 
     // Tints are touched only while a hit flashes (and once as it ends), so others may tint too.
     const float hitFlash = Input().signals[HitSignal];
     if (hitFlash > 0.0f || flashing)
     {
         flashing = hitFlash > 0.0f;
-        const Color flash = Color::Lerp(Color::White(), Color{1.0f, 0.45f, 0.4f, 1.0f}, hitFlash);
+        const Color red = Color::Lerp(Color::White(), Color{1.0f, 0.45f, 0.4f, 1.0f}, hitFlash);
         for (const auto& reference : renderers)
         {
             if (engine::MeshRenderer* renderer = reference.Get())
             {
-                renderer->tint = flash;
+                renderer->tint = red;
             }
         }
     }

@@ -7,6 +7,10 @@
 // legs walk whenever the soldier moves, whatever the upper body does. The look comes from the
 // skin's name (the Rifleman's olive, the Sniper's ghillie green...).
 //
+// Every soldier wears the squad's colour (shoulder pads, armbands, headwear) and stands in a soft ring
+// of it on the ground, which fades when he falls; a star of flame shows at the muzzle for a moment
+// after each shot.
+//
 // Without an animator controller (a unit built in a test) the state is taken from the unit itself:
 // dead, moving or standing.
 
@@ -65,6 +69,13 @@ public:
     // on smoothly while the upper body changes state (shooting on the move).
     static constexpr int StrideSignal = 2;
 
+    // The squad's colour, worn by every soldier and by nothing else in a battle.
+    static constexpr engine::Color TeamColor{0.08f, 0.62f, 1.0f, 1.0f};
+    // Radii of the ring on the ground (world units) and its opacity while the soldier stands.
+    static constexpr float RingInnerRadius = 0.4f;
+    static constexpr float RingOuterRadius = 0.62f;
+    static constexpr float RingOpacity = 0.85f;
+
     // The skin's name ("Rifleman"): picks the look.
     std::string look;
 
@@ -73,6 +84,10 @@ public:
 
     // The gun's visual copy; none without a weapon or before the build.
     engine::GameObject* WeaponVisual() const { return weaponVisual.Get(); }
+    // The ring on the ground and the flame at the muzzle (shown while its tint is opaque); none
+    // before the build, and no flame without a weapon.
+    engine::MeshRenderer* TeamRing() const { return ring.Get(); }
+    engine::MeshRenderer* MuzzleFlash() const { return flash.Get(); }
 
 protected:
     bool Build() override;
@@ -82,7 +97,12 @@ protected:
 private:
     game::Weapon* FindWeapon() const;
 
+    void ShowRingAndFlash();
+
     engine::ObjectRef<engine::GameObject> weaponVisual;
+    engine::ObjectRef<engine::MeshRenderer> ring;
+    engine::ObjectRef<engine::MeshRenderer> flash;
+    float ringShown = RingOpacity;
     std::vector<engine::ObjectRef<engine::MeshRenderer>> renderers;
     engine::ObjectRef<game::Unit> unit;
     engine::ObjectRef<game::Weapon> weapon;

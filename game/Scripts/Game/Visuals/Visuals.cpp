@@ -1,5 +1,6 @@
 #include "Scripts/Game/Visuals/Visuals.h"
 
+#include "Scripts/Game/Visuals/Fireball.h"
 #include "Scripts/Game/Visuals/KillBurst.h"
 #include "Scripts/Game/Visuals/ProjectileVisual.h"
 #include "Scripts/Game/Visuals/SoldierRig.h"
@@ -51,6 +52,13 @@ void Visuals::AttachProjectile(engine::GameObject& projectile, std::string_view 
 void Visuals::AttachKillBurst(engine::GameObject& deathEffect)
 {
     deathEffect.AddComponent<KillBurst>();
+}
+
+void Visuals::AttachFireball(engine::GameObject& explosion, float radius, float seconds)
+{
+    auto* fireball = explosion.AddComponent<Fireball>();
+    fireball->radius = radius;
+    fireball->seconds = seconds;
 }
 
 } // namespace game

@@ -25,6 +25,9 @@ public:
     static void AttachProjectile(engine::GameObject& projectile, std::string_view projectilePath);
     // The blood and the coins thrown up where a zombie dies, on its pooled death effect.
     static void AttachKillBurst(engine::GameObject& deathEffect);
+    // A ball of flame of `radius` (world units) with smoke and debris, over within `seconds`, on an
+    // explosion effect.
+    static void AttachFireball(engine::GameObject& explosion, float radius, float seconds);
 };
 
 } // namespace game

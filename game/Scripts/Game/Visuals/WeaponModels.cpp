@@ -179,7 +179,48 @@ Kind KindOf(std::string_view name)
     return Kind::Rifle;
 }
 
+// Guns are drawn chunkier than they are modelled, so they read at phone size: thicker around the
+// barrel's line, about the muzzle, which stays where the shots leave.
+constexpr Vector3 Chunk{1.4f, 1.4f, 1.0f};
+
+MeshPlacement ChunkyAbout(Vector3 muzzle)
+{
+    return MeshPlacement{muzzle - Vector3::Scale(Chunk, muzzle), Quaternion::Identity(), Chunk};
+}
+
+// Channels above 1 outshine the lighting: the flame glows on every face.
+constexpr Color FlameHot{3.2f, 3.0f, 2.2f, 1.0f};
+constexpr Color FlameOuter{3.0f, 1.7f, 0.45f, 1.0f};
+constexpr Color LazerHot{2.2f, 3.2f, 3.2f, 1.0f};
+constexpr Color LazerOuter{0.6f, 2.4f, 3.0f, 1.0f};
+
+void FlashStar(MeshBuilder& b, Color hot, Color outer)
+{
+    const Quaternion alongZ = Quaternion::Euler(90.0f, 0.0f, 0.0f);
+    b.Cone(7, 0.13f, 0.55f, outer, MeshPlacement{{0.0f, 0.0f, 0.0f}, alongZ});
+    b.Cone(6, 0.07f, 0.36f, hot, MeshPlacement{{0.0f, 0.0f, 0.01f}, alongZ});
+    b.Sphere(6, 3, 0.1f, hot, MeshPlacement{{0.0f, 0.0f, 0.03f}});
+    // Four petals splayed forward around the barrel.
+    for (int i = 0; i < 4; ++i)
+    {
+        const float roll = 45.0f + 90.0f * static_cast<float>(i);
+        b.Box({0.035f, 0.3f, 0.08f}, outer,
+              MeshPlacement{Quaternion::Euler(0.0f, 0.0f, roll) * Vector3{0.0f, 0.13f, 0.08f},
+                            Quaternion::Euler(0.0f, 0.0f, roll) * Quaternion::Euler(-35.0f, 0.0f, 0.0f)});
+    }
+}
+
 } // namespace
+
+engine::SharedMesh WeaponModels::Flash(std::string_view weaponName)
+{
+    if (KindOf(weaponName) == Kind::Lazer)
+    {
+        return MeshBuilder::Shared("Muzzle Flash Lazer",
+                                   [](MeshBuilder& b) { FlashStar(b, LazerHot, LazerOuter); });
+    }
+    return MeshBuilder::Shared("Muzzle Flash", [](MeshBuilder& b) { FlashStar(b, FlameHot, FlameOuter); });
+}
 
 engine::SharedMesh WeaponModels::Model(std::string_view weaponName, engine::Vector3 muzzle)
 {
@@ -189,8 +230,9 @@ engine::SharedMesh WeaponModels::Model(std::string_view weaponName, engine::Vect
                             std::to_string(static_cast<int>(std::lround(muzzle.y * 1000.0f))) + " " +
                             std::to_string(static_cast<int>(std::lround(muzzle.z * 1000.0f)));
     return MeshBuilder::Shared(key,
-                               [&](MeshBuilder& b)
+                               [&](MeshBuilder& chunky)
                                {
+                                   MeshBuilder b;
                                    const float y = muzzle.y;
                                    const float tip = muzzle.z;
                                    switch (kind)
@@ -220,10 +262,18 @@ engine::SharedMesh WeaponModels::Model(std::string_view weaponName, engine::Vect
                                        GrenadeLauncher(b, y, tip);
                                        break;
                                    }
+                                   chunky.Append(b.Build("Weapon"), ChunkyAbout(muzzle));
                                });
 }
 
 WeaponGrips WeaponModels::Grips(std::string_view weaponName, engine::Vector3 muzzle)
+{
+    const MeshPlacement chunky = ChunkyAbout(muzzle);
+    const WeaponGrips modelled = ModelledGrips(weaponName, muzzle);
+    return {chunky.Apply(modelled.right), chunky.Apply(modelled.left)};
+}
+
+WeaponGrips WeaponModels::ModelledGrips(std::string_view weaponName, engine::Vector3 muzzle)
 {
     const float y = muzzle.y;
     switch (KindOf(weaponName))

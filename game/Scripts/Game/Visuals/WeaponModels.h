@@ -27,6 +27,12 @@ public:
     // The world's shared model of `weaponName` with its barrel ending at `muzzle`.
     static engine::SharedMesh Model(std::string_view weaponName, engine::Vector3 muzzle);
     static WeaponGrips Grips(std::string_view weaponName, engine::Vector3 muzzle);
+    // The world's shared flame that flashes at the muzzle (+z out of the barrel), glowing whatever
+    // the light.
+    static engine::SharedMesh Flash(std::string_view weaponName);
+
+private:
+    static WeaponGrips ModelledGrips(std::string_view weaponName, engine::Vector3 muzzle);
 };
 
 } // namespace game

@@ -33,8 +33,8 @@ struct Outfit
 };
 
 constexpr Outfit Outfits[ZombieRig::OutfitCount] = {
-    {{0.40f, 0.48f, 0.60f, 1}, {0.40f, 0.33f, 0.25f, 1}},
-    {{0.76f, 0.74f, 0.68f, 1}, {0.22f, 0.27f, 0.38f, 1}},
+    {{0.50f, 0.42f, 0.50f, 1}, {0.40f, 0.33f, 0.25f, 1}},
+    {{0.76f, 0.74f, 0.68f, 1}, {0.27f, 0.27f, 0.31f, 1}},
     {{0.58f, 0.24f, 0.21f, 1}, {0.48f, 0.44f, 0.31f, 1}},
     {{0.44f, 0.54f, 0.49f, 1}, {0.36f, 0.36f, 0.38f, 1}},
 };
@@ -50,11 +50,11 @@ Color SkinOf(ZombieBuild build)
     switch (build)
     {
     case ZombieBuild::Small:
-        return {0.62f, 0.71f, 0.50f, 1.0f};
+        return {0.68f, 0.74f, 0.42f, 1.0f}; // sickly yellow-green
     case ZombieBuild::Big:
-        return {0.42f, 0.52f, 0.37f, 1.0f};
+        return {0.55f, 0.60f, 0.53f, 1.0f}; // grey
     default:
-        return {0.52f, 0.63f, 0.43f, 1.0f};
+        return {0.50f, 0.66f, 0.40f, 1.0f};
     }
 }
 
@@ -104,8 +104,8 @@ engine::SharedMesh PartMesh(ZombieBuild build, int outfitIndex, const HumanoidSh
     const Outfit& outfit = Outfits[outfitIndex];
     const Color skin = SkinOf(build);
     static constexpr const char* Names[HumanoidPartCount] = {
-        "Hips",      "Torso",       "Head",        "Upper Arm L", "Lower Arm",  "Upper Arm R",
-        "Lower Arm", "Upper Leg L", "Lower Leg L", "Upper Leg R", "Lower Leg R"};
+        "Hips",        "Torso",       "Head",        "Upper Arm L", "Lower Arm L", "Upper Arm R",
+        "Lower Arm R", "Upper Leg L", "Lower Leg L", "Upper Leg R", "Lower Leg R"};
     // fmt rather than string sums: GCC's -O3 warns falsely about those.
     const std::string key = clothed ? fmt::format("Zombie {} {} {}", NameOf(build), Names[part], outfitIndex)
                                     : fmt::format("Zombie {} {}", NameOf(build), Names[part]);
@@ -142,6 +142,16 @@ engine::SharedMesh PartMesh(ZombieBuild build, int outfitIndex, const HumanoidSh
                                     Quaternion::Euler(0.0f, 0.0f, -6.0f)});
                 b.Box({s.torsoWidth * 1.06f, 0.08f, s.torsoDepth * 0.9f}, outfit.shirt,
                       MeshPlacement{{0.0f, l * 0.9f, 0.0f}});
+                // Rags hang from the torn hem, front and back, each its own length (a piece of
+                // cloth through the body: one box per rag keeps a horde cheap to draw).
+                for (int i = 0; i < 3; ++i)
+                {
+                    const float x = (static_cast<float>(i) - 1.0f) * s.torsoWidth * 0.32f;
+                    const float drop = 0.1f + 0.05f * static_cast<float>((i * 7 + outfitIndex) % 3);
+                    b.Box({s.torsoWidth * 0.2f, drop, s.torsoDepth * 1.02f}, outfit.shirt,
+                          MeshPlacement{{x, -drop * 0.35f, 0.0f},
+                                        Quaternion::Euler(0.0f, 0.0f, (i % 2 ? 14.0f : -11.0f))});
+                }
                 break;
             }
             case Head:
@@ -157,20 +167,33 @@ engine::SharedMesh PartMesh(ZombieBuild build, int outfitIndex, const HumanoidSh
                       MeshPlacement{{0.0f, -s.upperArmLength * 0.6f, s.armThickness * 0.44f}});
                 break;
             case LowerArmLeft:
+            {
+                // The long arm: a thin forearm and a big clawed hand well past where a hand should be.
+                const float reach = s.lowerArmLength * 1.2f;
+                b.Box({s.armThickness * 0.75f, reach * 0.7f, s.armThickness * 0.75f}, skin,
+                      MeshPlacement{{0.0f, -reach * 0.33f, 0.0f}});
+                b.Box({s.armThickness * 1.4f, reach * 0.22f, s.armThickness * 0.7f}, skin,
+                      MeshPlacement{{0.0f, -reach * 0.76f, 0.0f}});
+                for (float x : {-0.4f, 0.0f, 0.4f})
+                {
+                    b.Box({s.armThickness * 0.22f, reach * 0.18f, s.armThickness * 0.22f}, Socket,
+                          MeshPlacement{{x * s.armThickness, -reach * 0.93f, s.armThickness * 0.12f},
+                                        Quaternion::Euler(25.0f, 0.0f, 0.0f)});
+                }
+                break;
+            }
             case LowerArmRight:
             {
-                b.Box({s.armThickness * 0.82f, s.lowerArmLength * 0.7f, s.armThickness * 0.82f}, skin,
-                      MeshPlacement{{0.0f, -s.lowerArmLength * 0.33f, 0.0f}});
-                b.Box({s.armThickness * 1.05f, s.lowerArmLength * 0.2f, s.armThickness * 0.55f}, skin,
-                      MeshPlacement{{0.0f, -s.lowerArmLength * 0.76f, 0.0f}});
-                // Claws.
-                for (float x : {-0.3f, 0.0f, 0.3f})
-                {
-                    b.Box(
-                        {s.armThickness * 0.18f, s.lowerArmLength * 0.16f, s.armThickness * 0.18f}, Socket,
-                        MeshPlacement{{x * s.armThickness, -s.lowerArmLength * 0.92f, s.armThickness * 0.1f},
-                                      Quaternion::Euler(20.0f, 0.0f, 0.0f)});
-                }
+                // The short arm: a swollen forearm, a stubby fist and a bone showing through.
+                const float reach = s.lowerArmLength * 0.85f;
+                b.Box({s.armThickness * 0.95f, reach * 0.7f, s.armThickness * 0.95f}, skin,
+                      MeshPlacement{{0.0f, -reach * 0.35f, 0.0f}});
+                b.Box({s.armThickness * 1.3f, reach * 0.3f, s.armThickness * 1.1f}, skin,
+                      MeshPlacement{{0.0f, -reach * 0.8f, 0.0f}});
+                b.Box({s.armThickness * 0.2f, reach * 0.3f, s.armThickness * 0.2f}, Teeth,
+                      MeshPlacement{{s.armThickness * 0.4f, -reach * 0.45f, s.armThickness * 0.42f}});
+                b.Box({s.armThickness * 0.5f, 0.05f, 0.02f}, Blood,
+                      MeshPlacement{{0.0f, -reach * 0.3f, s.armThickness * 0.48f}});
                 break;
             }
             case UpperLegLeft:
@@ -223,11 +246,12 @@ float Swing(float t, float start, float peak, float end)
 void Hunch(const RigInput& in, RigPose& p, float sway)
 {
     const float drift = std::sin(TwoPi * (in.stateSeconds * 0.23f + in.phase));
-    p[Torso].euler = {26.0f + 3.0f * sway, 4.0f * drift, 5.0f * drift};
-    p[Head].euler = {-22.0f, -6.0f * drift,
-                     10.0f * std::sin(TwoPi * (in.stateSeconds * 0.17f + in.phase * 2.0f))};
-    p[UpperArmLeft].euler = {-72.0f + 6.0f * drift, 0.0f, -10.0f};
-    p[UpperArmRight].euler = {-78.0f - 6.0f * drift, 0.0f, 10.0f};
+    // Lopsided: the body leans over the short arm's side and the head hangs the other way.
+    p[Torso].euler = {30.0f + 3.0f * sway, 4.0f * drift, 8.0f + 5.0f * drift};
+    p[Head].euler = {-24.0f, -6.0f * drift,
+                     -16.0f + 10.0f * std::sin(TwoPi * (in.stateSeconds * 0.17f + in.phase * 2.0f))};
+    p[UpperArmLeft].euler = {-80.0f + 6.0f * drift, 0.0f, -12.0f};
+    p[UpperArmRight].euler = {-66.0f - 6.0f * drift, 0.0f, 16.0f};
     p[LowerArmLeft].euler = {-14.0f, 0.0f, 0.0f};
     p[LowerArmRight].euler = {-8.0f, 0.0f, 0.0f};
     p[UpperLegLeft].euler = {-8.0f, 0.0f, -4.0f};
@@ -407,6 +431,10 @@ HumanoidShape ZombieRig::ShapeOf(ZombieBuild build)
     shape.shoulderHalfWidth = 0.26f;
     shape.upperArmLength = 0.32f;
     shape.lowerArmLength = 0.36f;
+    // Big heads and thick limbs read at phone size, as the soldiers' do.
+    shape.headSize = 0.36f;
+    shape.armThickness = 0.14f;
+    shape.legThickness = 0.19f;
     switch (build)
     {
     case ZombieBuild::Small:
@@ -420,8 +448,9 @@ HumanoidShape ZombieRig::ShapeOf(ZombieBuild build)
         shape.shoulderHalfWidth = 0.2f;
         shape.upperArmLength = 0.27f;
         shape.lowerArmLength = 0.3f;
-        shape.armThickness = 0.09f;
-        shape.headSize = 0.25f;
+        shape.armThickness = 0.11f;
+        shape.legThickness = 0.14f;
+        shape.headSize = 0.33f;
         break;
     case ZombieBuild::Big:
         shape.upperLegLength = 0.5f;
@@ -435,8 +464,8 @@ HumanoidShape ZombieRig::ShapeOf(ZombieBuild build)
         shape.shoulderDrop = 0.1f;
         shape.upperArmLength = 0.4f;
         shape.lowerArmLength = 0.44f;
-        shape.armThickness = 0.2f;
-        shape.headSize = 0.3f;
+        shape.armThickness = 0.22f;
+        shape.headSize = 0.38f;
         break;
     default:
         break;
@@ -504,7 +533,8 @@ void ZombieRig::ApplyPose(const engine::RigPose& pose)
         return;
     }
     flashing = flash > 0.0f;
-    const Color tint = Color::Lerp(Color::White(), Color{1.0f, 0.35f, 0.3f, 1.0f}, flash * flash);
+    // A bright flash, not a red one: a zombie under steady fire keeps its sickly skin.
+    const Color tint = Color::Lerp(Color::White(), Color{1.4f, 1.35f, 1.25f, 1.0f}, flash * flash);
     for (const auto& reference : renderers)
     {
         if (engine::MeshRenderer* renderer = reference.Get())

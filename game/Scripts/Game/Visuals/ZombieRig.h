@@ -4,10 +4,12 @@
 // lunging bite, flurry) whose blow lands at the controller's hit frame, and two "Death" falls
 // (backwards, or onto the knees and face down), after which the body sinks into the ground before the
 // pool takes it back. Every state keeps the hunch and the arms reaching forward; a hit makes the body
-// flinch and flash.
+// flinch and flash bright.
 //
-// Three builds: small (short and thin), medium, big (tall, broad, heavy limbs). Each copy wears one of
-// a few outfits, picked from its rig's phase, so a horde is not a row of twins.
+// Three builds, each with its own skin: small (short and thin, sickly yellow-green), medium (green),
+// big (tall, broad, heavy limbs, grey). All are lopsided, with one long clawed arm and one short
+// one, rags hanging from a torn shirt, and never the squad's colour. Each copy wears one of a few
+// outfits, picked from its rig's phase, so a horde is not a row of twins.
 
 #include "Scripts/Game/Visuals/HumanoidBody.h"
 #include "engine/animation/ProceduralRig.h"

@@ -203,6 +203,11 @@ engine::GameObject* BuildEffect(const std::string& path)
     {
         object->AddComponent<DisableAfterTime>()->lifeTime = lifeTime;
     }
+    float fireball = 0.0f;
+    if (reader.Read("fireball", fireball, false) && fireball > 0.0f)
+    {
+        Visuals::AttachFireball(*object, fireball, lifeTime > 0.0f ? lifeTime : 1.5f);
+    }
     return object;
 }
 

@@ -64,6 +64,24 @@ float Reward::CoinShare(float amount, int index, int count)
     return static_cast<float>(upper - lower);
 }
 
+float Reward::TakeEarnings(float multiplier)
+{
+    const float amount = WholeAmount(GameCurrencyManager::SessionCurrencyAmount() * multiplier);
+    GameCurrencyManager::ResetSessionCurrencyAmount();
+    return amount;
+}
+
+void Reward::PayInShares(float amount, int count)
+{
+    for (int i = 0; i < count; ++i)
+    {
+        if (const float share = CoinShare(amount, i, count); share > 0.0f)
+        {
+            GameCurrencyManager::AddCurrency(share, CurrencyGain::Gift);
+        }
+    }
+}
+
 engine::Vector2 Reward::SpawnArea() const
 {
     return {screenSpawnArea.x * static_cast<float>(engine::Screen::Width()),
@@ -140,8 +158,7 @@ void Reward::ClaimReward()
     claimed = true;
     // Taken now, not when the screen showed: earnings counted since then belong to this claim too.
     rewardAmount = GameCurrencyManager::SessionCurrencyAmount() * rewardMultiplier;
-    GameCurrencyManager::ResetSessionCurrencyAmount();
-    claimedAmount = WholeAmount(rewardAmount);
+    claimedAmount = TakeEarnings(rewardMultiplier);
     if (engine::Text* label = rewardText.Get())
     {
         label->text = GameCurrencyManager::GetDisplayString(claimedAmount);

@@ -78,6 +78,12 @@ public:
     // Coin `index` of `count`'s share of the whole amount `amount`.
     static float CoinShare(float amount, int index, int count);
 
+    // The claim's game logic without its screen: takes the battle's earnings times `multiplier` as
+    // whole coins (A), resets the earnings and returns A; and pays an amount taken so as `count` coins
+    // pay it, share by share, each a gift.
+    static float TakeEarnings(float multiplier);
+    static void PayInShares(float amount, int count);
+
 protected:
     void Awake() override;
     void OnEnable() override;

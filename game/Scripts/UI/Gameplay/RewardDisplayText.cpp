@@ -9,6 +9,18 @@
 namespace game
 {
 
+float RewardDisplayText::Credit(float multiplier)
+{
+    const float amount = GameCurrencyManager::SessionCurrencyAmount() * multiplier;
+    const float credited = std::isfinite(amount) && amount > 0.0f ? std::floor(amount) : 0.0f;
+    GameCurrencyManager::ResetSessionCurrencyAmount();
+    if (credited > 0.0f)
+    {
+        GameCurrencyManager::AddCurrency(credited, CurrencyGain::Gift);
+    }
+    return credited;
+}
+
 void RewardDisplayText::Awake()
 {
     if (!rewardText)
@@ -23,13 +35,7 @@ void RewardDisplayText::OnEnable()
     if (!credited)
     {
         credited = true;
-        const float amount = GameCurrencyManager::SessionCurrencyAmount() * rewardMultiplier;
-        creditedAmount = std::isfinite(amount) && amount > 0.0f ? std::floor(amount) : 0.0f;
-        GameCurrencyManager::ResetSessionCurrencyAmount();
-        if (creditedAmount > 0.0f)
-        {
-            GameCurrencyManager::AddCurrency(creditedAmount, CurrencyGain::Gift);
-        }
+        creditedAmount = Credit(rewardMultiplier);
     }
     if (engine::Text* label = rewardText.Get())
     {

@@ -25,6 +25,9 @@ public:
 
     // The whole amount credited and shown; 0 before the label first showed.
     float CreditedAmount() const { return creditedAmount; }
+    // The crediting without the screen: the battle's earnings times `multiplier` as whole coins,
+    // reset and paid at once as a gift; returns what it paid.
+    static float Credit(float multiplier);
 
 protected:
     void Awake() override;

@@ -17,8 +17,13 @@ namespace game
 
 std::array<UpgradeSettings*, UIUnitSettings::RowCount> UIUnitSettings::UpgradeRecords(Unit* unit)
 {
+    return UpgradeRecords(unit ? UnitManager::GetUnitData(unit) : nullptr);
+}
+
+std::array<UpgradeSettings*, UIUnitSettings::RowCount>
+UIUnitSettings::UpgradeRecords(const UnitSettings* entry)
+{
     std::array<UpgradeSettings*, RowCount> records{};
-    UnitSettings* entry = unit ? UnitManager::GetUnitData(unit) : nullptr;
     if (!entry)
     {
         return records;

@@ -17,6 +17,7 @@ namespace game
 {
 
 class Unit;
+class UnitSettings;
 class UpgradeSettings;
 class UIUpgradeSettingsPanel;
 
@@ -40,6 +41,8 @@ public:
 
     // The unit's six upgrade records in row order; an entry is none when it cannot be read.
     static std::array<UpgradeSettings*, RowCount> UpgradeRecords(Unit* unit);
+    // The same rows of a roster entry, as the drawer would show them for its unit.
+    static std::array<UpgradeSettings*, RowCount> UpgradeRecords(const UnitSettings* entry);
 
     // --- Authored ---------------------------------------------------------------------------------------
     // The template path of a row (engine::Templates) and the parent of the rows.

@@ -3,6 +3,7 @@
 #include "Corvel/Systems/CurrencySystem/GameCurrencyManager.h"
 #include "Corvel/Systems/SaveSystem/SaveManager.h"
 #include "Corvel/Systems/UpgradesSystem/UpgradeSettings.h"
+#include "Scripts/Game/Upgrades/UpgradePurchase.h"
 #include "Scripts/UI/Gameplay/UIUpgradePanel.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
@@ -119,7 +120,7 @@ void UIUpgradeSettingsPanel::UpdateStats()
 
 bool UIUpgradeSettingsPanel::CanBuy() const
 {
-    return upgradeSettings && upgradeSettings->IsAffordable(GameCurrencyManager::CurrencyAmount());
+    return UpgradePurchase::CanBuy(upgradeSettings);
 }
 
 void UIUpgradeSettingsPanel::UpdateButton(float, float)
@@ -200,9 +201,7 @@ void UIUpgradeSettingsPanel::MaxUpgrade()
 
 void UIUpgradeSettingsPanel::BuyUpgrade()
 {
-    GameCurrencyManager::SetCurrencyAmount(GameCurrencyManager::CurrencyAmount() -
-                                           upgradeSettings->UpgradeCost());
-    upgradeSettings->IncrementUpgrade(false);
+    UpgradePurchase::BuyLevel(*upgradeSettings);
 }
 
 int UIUpgradeSettingsPanel::AffordableLevels(float& totalCost) const

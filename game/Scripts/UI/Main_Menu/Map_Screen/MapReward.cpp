@@ -29,11 +29,17 @@ float WholeAmount(float amount)
 }
 } // namespace
 
+float MapReward::TakeEarnings()
+{
+    const float amount = WholeAmount(GameCurrencyManager::SessionCurrencyAmount());
+    GameCurrencyManager::ResetSessionCurrencyAmount();
+    return amount;
+}
+
 void MapReward::GetReward(LevelSpot& spot)
 {
     // Taken now: whatever happens from here on, this amount is paid once and nothing else pays it.
-    const float amount = WholeAmount(GameCurrencyManager::SessionCurrencyAmount());
-    GameCurrencyManager::ResetSessionCurrencyAmount();
+    const float amount = TakeEarnings();
     Shower shower;
     shower.spot = &spot;
     shower.amount = amount;

@@ -56,6 +56,8 @@ public:
 
     // Takes the battle's unpaid earnings and pays them in coins from `spot`.
     void GetReward(LevelSpot& spot);
+    // The taking without the screen: the battle's earnings as whole coins (A), reset; returns A.
+    static float TakeEarnings();
     // Pays at once every share not paid yet.
     void PayRest();
 

@@ -30,7 +30,7 @@ void MenuScene::BuildTeamSelectionStage(engine::GameObject& menuScreen)
     // its weapon side.
     spawnPoint->transform.localRotation = engine::Quaternion::Euler(0.0f, 160.0f, 0.0f);
     engine::GameObject* eye = engine::GameObject::Create("Team Preview Camera", &stage->transform);
-    eye->transform.localPosition = {0.0f, 1.05f, -3.9f};
+    eye->transform.localPosition = {0.0f, 1.32f, -4.9f}; // the big-headed, helmeted soldier whole
     eye->transform.localRotation = engine::Quaternion::Euler(6.0f, 0.0f, 0.0f);
     eye->AddComponent<engine::Camera>()->fieldOfView = 36.0f;
     auto texture = std::make_shared<engine::RenderTexture>(512, 512);
