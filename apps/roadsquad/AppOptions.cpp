@@ -1,7 +1,6 @@
 #include "AppOptions.h"
 
 #include <charconv>
-#include <cmath>
 
 namespace roadsquad
 {
@@ -13,8 +12,9 @@ usage: roadsquad [options]
   --level N          start a battle of level N (1 to 27) with the saved team at once
   --headless         run without a window, sound or GL (virtual time: fast and repeatable)
   --frames N         stop after N frames (default: run until the window closes or the game quits)
-  --step SECONDS     seconds per frame on both clocks (default 1/60); headless runs always use it,
-                     the window only when it is given (then a run plays the same on any machine)
+  --step SECONDS     seconds per frame on both clocks, 0.001 to 0.1 (default 1/60); headless runs
+                     always use it, the window only when it is given (then a run plays the same
+                     on any machine)
   --screenshot PATH  save the last frame as a PNG (window only; with --frames N, frame N)
   --script FILE      play the actions in FILE into the run: lines "SECONDS ACTION [ARGS]" with
                      tap X Y, tap NAME, drag X1 Y1 X2 Y2 SECONDS, key back, key f1, dump,
@@ -38,6 +38,31 @@ namespace
 // Screen sides --size accepts, in pixels.
 constexpr int MinimumSide = 16;
 constexpr int MaximumSide = 8192;
+// Seconds per frame --step accepts: finer steps crawl, coarser ones let bodies pass through walls.
+constexpr float MinimumStep = 0.001f;
+constexpr float MaximumStep = 0.1f;
+
+// An argument in double quotes, its control characters escaped so that the message stays one line.
+std::string Quoted(std::string_view text)
+{
+    std::string quoted = "\"";
+    for (char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+        {
+            constexpr char Hex[] = "0123456789abcdef";
+            quoted += "\\x";
+            quoted += Hex[byte >> 4];
+            quoted += Hex[byte & 0xf];
+        }
+        else
+        {
+            quoted += c;
+        }
+    }
+    return quoted + "\"";
+}
 
 template <class T> bool ParseNumber(std::string_view text, T& out)
 {
@@ -95,8 +120,7 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments, std::
             }
             if (!ParseNumber(text, frames) || frames < 0)
             {
-                return fail("--frames takes a whole number of frames, 0 or more, not \"" + std::string(text) +
-                            "\"");
+                return fail("--frames takes a whole number of frames, 0 or more, not " + Quoted(text));
             }
             options.frames = frames;
         }
@@ -107,10 +131,9 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments, std::
             {
                 return fail("--step needs a number of seconds");
             }
-            if (!ParseNumber(text, step) || !std::isfinite(step) || step <= 0.0f || step > 1.0f)
+            if (!ParseNumber(text, step) || !(step >= MinimumStep && step <= MaximumStep))
             {
-                return fail("--step takes seconds per frame above 0 and at most 1, not \"" +
-                            std::string(text) + "\"");
+                return fail("--step takes seconds per frame from 0.001 to 0.1, not " + Quoted(text));
             }
             options.step = step;
             options.stepGiven = true;
@@ -124,7 +147,7 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments, std::
             }
             if (!ParseNumber(text, level) || level < 1 || level > 27)
             {
-                return fail("--level takes a level from 1 to 27, not \"" + std::string(text) + "\"");
+                return fail("--level takes a level from 1 to 27, not " + Quoted(text));
             }
             options.level = level;
         }
@@ -158,7 +181,7 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments, std::
                 width > MaximumSide || height > MaximumSide)
             {
                 return fail("--size takes WIDTHxHEIGHT in pixels, each from " + std::to_string(MinimumSide) +
-                            " to " + std::to_string(MaximumSide) + ", not \"" + std::string(text) + "\"");
+                            " to " + std::to_string(MaximumSide) + ", not " + Quoted(text));
             }
             options.width = width;
             options.height = height;
@@ -181,7 +204,7 @@ ParseResult ParseArguments(const std::vector<std::string_view>& arguments, std::
         }
         else
         {
-            return fail("unknown option \"" + std::string(flag) + "\"");
+            return fail("unknown option " + Quoted(flag));
         }
     }
     if (options.headless && !options.screenshotPath.empty())

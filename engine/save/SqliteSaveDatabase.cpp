@@ -85,10 +85,12 @@ std::optional<SaveValue> Decode(int type, std::int64_t bits)
     return std::nullopt;
 }
 
+// While a file is checked before use, a plain SQLITE_ERROR is its content too: a header naming an
+// unsupported format, or a schema whose "kv" is an index or a view.
 bool IsDamage(int result)
 {
     const int primary = result & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_ERROR;
 }
 
 // SQLITE_STATIC: the key outlives the step. A bind that fails leaves the parameter NULL, which the
@@ -472,10 +474,11 @@ SqliteSaveDatabase::OpenAttempt SqliteSaveDatabase::TryOpen(const std::string& p
     };
 
     // SQLite reads a file lazily, so a file of garbage opens fine; this first read is where it shows.
-    // quick_check also walks every page, which a truncated file fails. Save files are small enough
-    // for that to cost little.
+    // integrity_check also walks every page, which a truncated file fails, and matches the key index
+    // against the table: with a damaged index (which quick_check passes) a key would read its old
+    // value after a write. Save files are small enough for that to cost little.
     sqlite3_stmt* rawCheck = nullptr;
-    int result = sqlite3_prepare_v2(raw, "PRAGMA quick_check(1)", -1, &rawCheck, nullptr);
+    int result = sqlite3_prepare_v2(raw, "PRAGMA integrity_check(1)", -1, &rawCheck, nullptr);
     Statement check(rawCheck);
     if (result != SQLITE_OK)
     {

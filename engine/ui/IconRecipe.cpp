@@ -153,6 +153,17 @@ float Distance(const IconShape& shape, Vector2 p)
 }
 
 // The shape's extent in box units before any turn: (min, max).
+// A pixel column or row 0..limit from a float one, which may lie far outside the icon (or be no number):
+// converting such a value to int straight away is undefined.
+int PixelIn(float value, int limit)
+{
+    if (!(value > 0.0f))
+    {
+        return 0;
+    }
+    return value >= static_cast<float>(limit) ? limit : static_cast<int>(value);
+}
+
 std::pair<Vector2, Vector2> Bounds(const IconShape& shape)
 {
     switch (shape.kind)
@@ -619,10 +630,10 @@ void IconRecipe::RasterizeInto(std::uint8_t* image, int stride, int left, int to
         {
             // Only pixels near the shape can be touched: its bounds, the outline and a pixel of fringe.
             float grow = outline + shape.softness + 2.0f * unitsPerPixel.x;
-            x0 = std::max(0, static_cast<int>(std::floor((low.x - grow) / unitsPerPixel.x)));
-            y0 = std::max(0, static_cast<int>(std::floor((low.y - grow) / unitsPerPixel.y)));
-            x1 = std::min(width, static_cast<int>(std::ceil((high.x + grow) / unitsPerPixel.x)));
-            y1 = std::min(height, static_cast<int>(std::ceil((high.y + grow) / unitsPerPixel.y)));
+            x0 = PixelIn(std::floor((low.x - grow) / unitsPerPixel.x), width);
+            y0 = PixelIn(std::floor((low.y - grow) / unitsPerPixel.y), height);
+            x1 = PixelIn(std::ceil((high.x + grow) / unitsPerPixel.x), width);
+            y1 = PixelIn(std::ceil((high.y + grow) / unitsPerPixel.y), height);
         }
         float turn = -shape.rotateDegrees * DegreesToRadians;
         float turnCos = std::cos(turn);

@@ -59,13 +59,35 @@ template <class T> bool ParseNumber(std::string_view text, T& out)
     return error == std::errc() && ptr == end;
 }
 
+// The text with its control characters escaped, so that a message stays one line.
+std::string Escaped(std::string_view text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text)
+    {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+        {
+            constexpr char Hex[] = "0123456789abcdef";
+            escaped += "\\x";
+            escaped += Hex[byte >> 4];
+            escaped += Hex[byte & 0xf];
+        }
+        else
+        {
+            escaped += c;
+        }
+    }
+    return escaped;
+}
+
 // Built piece by piece: gcc 12 warns falsely about a chain of + on a literal here.
 std::string Quoted(std::string_view text)
 {
     std::string quoted;
-    quoted.reserve(text.size() + 2);
     quoted += '"';
-    quoted += text;
+    quoted += Escaped(text);
     quoted += '"';
     return quoted;
 }
@@ -178,11 +200,11 @@ SimParse ParseSimOptions(std::span<const std::string_view> args, std::string_vie
         }
         if (!flag.starts_with("--"))
         {
-            return fail("unexpected argument \"" + std::string(flag) + "\"");
+            return fail("unexpected argument " + Quoted(flag));
         }
         if (i + 1 >= args.size())
         {
-            return fail(std::string(flag) + " needs a value");
+            return fail(Escaped(flag) + " needs a value");
         }
         const std::string_view text = args[++i];
         const std::string quoted = Quoted(text);
@@ -204,7 +226,7 @@ SimParse ParseSimOptions(std::span<const std::string_view> args, std::string_vie
                 }
                 if (std::find(options.team.begin(), options.team.end(), name) != options.team.end())
                 {
-                    return fail("--team names \"" + std::string(name) + "\" twice");
+                    return fail("--team names " + Quoted(name) + " twice");
                 }
                 options.team.emplace_back(name);
                 if (comma == std::string_view::npos)
@@ -330,7 +352,7 @@ SimParse ParseSimOptions(std::span<const std::string_view> args, std::string_vie
         }
         else
         {
-            return fail("unknown option \"" + std::string(flag) + "\"");
+            return fail("unknown option " + Quoted(flag));
         }
     }
     parse.options = options;
@@ -365,7 +387,7 @@ std::string CheckSimOptions(SimOptions& options)
     }
     if (!engine::Assets::Exists(options.level))
     {
-        return "no level record \"" + options.level + "\"";
+        return "no level record " + Quoted(options.level);
     }
     std::vector<std::string> names = options.team;
     if (names.empty())
@@ -388,7 +410,7 @@ std::string CheckSimOptions(SimOptions& options)
             engine::Assets::Exists(path) ? engine::Assets::Load<UnitSettings>(path) : nullptr;
         if (!unit)
         {
-            return "no roster unit \"" + name + "\" (the names are the files of \"Unit Settings\")";
+            return "no roster unit " + Quoted(name) + " (the names are the files of \"Unit Settings\")";
         }
         reach = std::max(reach, UnitReach(*unit));
     }

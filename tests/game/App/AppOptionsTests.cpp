@@ -54,6 +54,17 @@ TEST(AppOptions, EveryFlagLandsInItsOption)
     EXPECT_EQ(headless.options.height, 1280);
 }
 
+TEST(AppOptions, TheStepTakesBothEndsOfItsRange)
+{
+    for (std::string_view step : {"0.001", "0.1", "0.0625"})
+    {
+        roadsquad::ParseResult result = Parse({"--headless", "--step", step});
+        ASSERT_TRUE(result.Ok()) << step << ": " << result.error;
+        EXPECT_TRUE(result.options.stepGiven);
+        EXPECT_FLOAT_EQ(result.options.step, std::stof(std::string(step)));
+    }
+}
+
 struct BadCommandLine
 {
     std::vector<std::string_view> arguments;
@@ -94,6 +105,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{{"--size", "540x"}, "--size"}, BadCommandLine{{"--size", "x960"}, "--size"},
         BadCommandLine{{"--size", "15x960"}, "16 to 8192"},
         BadCommandLine{{"--size", "540x8193"}, "16 to 8192"},
-        BadCommandLine{{"--size", "-540x960"}, "--size"}, BadCommandLine{{"--size", "540X960"}, "--size"}));
+        BadCommandLine{{"--size", "-540x960"}, "--size"}, BadCommandLine{{"--size", "540X960"}, "--size"},
+        BadCommandLine{{"--step"}, "--step"}, BadCommandLine{{"--step", "0"}, "0.001 to 0.1"},
+        BadCommandLine{{"--step", "0.0009"}, "0.001 to 0.1"},
+        BadCommandLine{{"--step", "0.11"}, "0.001 to 0.1"}, BadCommandLine{{"--step", "1"}, "0.001 to 0.1"},
+        BadCommandLine{{"--step", "nan"}, "0.001 to 0.1"}, BadCommandLine{{"--step", "inf"}, "0.001 to 0.1"},
+        BadCommandLine{{"--step", "1e-50"}, "--step"},
+        BadCommandLine{{"--head\nless"}, "\"--head\\x0aless\""},
+        BadCommandLine{{"--level", "4\r"}, "\"4\\x0d\""}));
 
 } // namespace

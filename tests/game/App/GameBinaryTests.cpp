@@ -160,7 +160,7 @@ protected:
     RunResult RunScript(const std::string& script, const std::string& arguments = "")
     {
         std::ofstream(scriptPath) << script;
-        return RunGame("--headless --step 0.25 --script " + scriptPath.string() + " --data-dir " +
+        return RunGame("--headless --step 0.0625 --script " + scriptPath.string() + " --data-dir " +
                        dataDirectory.string() + " " + arguments);
     }
     // The dump lines among the output (the log's lines start with '[').
@@ -198,7 +198,7 @@ TEST_F(ScriptedGameBinary, AWrongScriptIsRefusedBeforeTheGameStartsNamingFileAnd
 
 TEST_F(ScriptedGameBinary, DumpsShowTimeAndSceneAndQuitEndsTheRunWithZeroAfterSaving)
 {
-    // 0.25 s frames: the dumps are at frames 2 and 12, the quit at frame 16 (the boot waits 1 s).
+    // 1/16 s frames: the dumps are at frames 8 and 48, the quit at frame 64 (the boot waits 1 s).
     RunResult run = RunScript("0.5 dump\n3 dump # the menu is up\n4 quit\n5 dump\n");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     std::vector<nlohmann::ordered_json> dumps = Dumps(run.output);
@@ -211,7 +211,7 @@ TEST_F(ScriptedGameBinary, DumpsShowTimeAndSceneAndQuitEndsTheRunWithZeroAfterSa
     EXPECT_EQ(std::vector<std::string>({"time", "scene", "ui"}),
               std::vector<std::string>({dumps[1].begin().key(), std::next(dumps[1].begin()).key(),
                                         std::next(dumps[1].begin(), 2).key()}));
-    EXPECT_NE(Log().find("stopped after 16 frames"), std::string::npos) << Log();
+    EXPECT_NE(Log().find("stopped after 64 frames"), std::string::npos) << Log();
     EXPECT_TRUE(fs::exists(dataDirectory / "save.db"));
     EXPECT_EQ(Log().find("[error]"), std::string::npos) << Log();
 }
@@ -222,12 +222,12 @@ TEST_F(ScriptedGameBinary, ATapOnANameNotShownLogsItAndExitsWithThreeAtOnce)
     EXPECT_EQ(run.exitCode, 3) << run.output;
     std::string log = Log();
     EXPECT_NE(log.find("[error] [script] line 2: tap \"Play Button\""), std::string::npos) << log;
-    EXPECT_NE(log.find("stopped after 4 frames"), std::string::npos) << log;
+    EXPECT_NE(log.find("stopped after 16 frames"), std::string::npos) << log;
 }
 
 TEST_F(ScriptedGameBinary, WithDebugF1OpensTheConsoleWhoseResetEndsTheRunWithZeroAndWithoutItThereIsNone)
 {
-    // 0.25 s frames: the menu is up at 3 s; the reset quits at once, long before the last dump.
+    // The menu is up at 3 s; the reset quits at once, long before the last dump.
     const std::string script = "3 key f1\n3.5 dump\n4 tap \"Reset Game\"\n9 dump\n";
     RunResult run = RunScript(script, "--debug");
     ASSERT_EQ(run.exitCode, 0) << run.output;
@@ -286,6 +286,7 @@ INSTANTIATE_TEST_SUITE_P(Flags, GameBinaryFlags,
                                          BadFlagCase{"--headless --frames many", "--frames"},
                                          BadFlagCase{"--headless --frames", "--frames"},
                                          BadFlagCase{"--headless --step 0", "--step"},
+                                         BadFlagCase{"--headless --step 0.25", "0.001 to 0.1"},
                                          BadFlagCase{"--headless --level 99", "--level"},
                                          BadFlagCase{"--headless --script", "--script"},
                                          BadFlagCase{"--headless --size 540", "--size"},

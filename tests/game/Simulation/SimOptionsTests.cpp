@@ -67,6 +67,7 @@ TEST_P(SimOptionsRefused, ARefusedLineGivesNoOptionsAndSaysWhy)
     game::SimParse parse = Parse(GetParam().args);
     EXPECT_FALSE(parse.options);
     EXPECT_NE(parse.error.find(GetParam().reason), std::string::npos) << parse.error;
+    EXPECT_EQ(parse.error.find_first_of("\r\n"), std::string::npos) << "one line: " << parse.error;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,7 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
                     RefusedLine{{"campaign", "--last-level", "0"}, "--last-level"},
                     RefusedLine{{"campaign", "--spend", "all"}, "--spend"},
                     RefusedLine{{"campaign", "stray"}, "unexpected argument"},
-                    RefusedLine{{"--abilities", "robot"}, "--abilities"}));
+                    RefusedLine{{"--abilities", "robot"}, "--abilities"},
+                    RefusedLine{{"--team", "a\n,a\n"}, "\"a\\x0a\" twice"},
+                    RefusedLine{{"--frob\r"}, "--frob\\x0d needs a value"}));
 
 class SimOptionsChecked : public testing_support::GameFixture
 {

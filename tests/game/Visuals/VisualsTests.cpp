@@ -316,7 +316,7 @@ TEST_F(VisualsTest, ASoldierStandsInASoftRingOfTheSquadsColourThatFadesWhenHeFal
     {
         EXPECT_EQ(vertex.position.y, 0.0f) << "flat";
         EXPECT_GT(vertex.normal.y, 0.99f) << "facing up";
-        widest = std::max(widest, Vector3(vertex.position.x, 0.0f, vertex.position.z).Magnitude());
+        widest = std::max(widest, Vector3{vertex.position.x, 0.0f, vertex.position.z}.Magnitude());
     }
     EXPECT_GT(widest, 0.5f) << "wider than the soldier's feet";
 
@@ -606,7 +606,7 @@ TEST_P(Blasts, SwellIntoFlameThrowDebrisThatLandsAndPlayAgainWhenReused)
     {
         const Vector3 at = renderer(game::Fireball::FirstChunk + chunk)->GetTransform().Position();
         highest = std::max(highest, at.y);
-        EXPECT_GT(Vector3(at.x, 0.0f, at.z).Magnitude(), fireball->radius * 0.3f) << "thrown out";
+        EXPECT_GT((Vector3{at.x, 0.0f, at.z}).Magnitude(), fireball->radius * 0.3f) << "thrown out";
     }
     EXPECT_GT(highest, 0.6f + fireball->radius * 0.3f) << "and up";
     const float smokeEarly = renderer(game::Fireball::Smoke)->GetTransform().Position().y;

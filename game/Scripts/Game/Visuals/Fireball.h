@@ -56,7 +56,6 @@ private:
 
     std::array<engine::ObjectRef<engine::MeshRenderer>, PartCount> parts;
     engine::Vector3 origin;
-    float yaw = 0.0f;
     float age = 0.0f;
 };
 
