@@ -271,7 +271,7 @@ TEST_F(ScriptedBattle, TheMouseOpensAndClosesTheDrawerAndTheHudShowsOverTheBattl
 
 TEST_F(ScriptedBattle, AWonBattleEndsOnTheWinScreenWithItsGoldBorderAndGreenClaimButton)
 {
-    smoke::Image image = PlayScript("61 dump\n61 quit\n");
+    smoke::Image image = PlayScript("71 dump\n71 quit\n");
     ASSERT_EQ(image.width, Width);
     const std::vector<nlohmann::json> dumps = Dumps();
     ASSERT_EQ(dumps.size(), 1u) << Output();
@@ -296,12 +296,12 @@ TEST_F(ScriptedBattle, AWonBattleEndsOnTheWinScreenWithItsGoldBorderAndGreenClai
 
 TEST_F(ScriptedBattle, ClaimFliesTheCoinsInAndTapToContinueLeavesTheWinScreen)
 {
-    smoke::Image image = PlayScript("60 dump\n"
-                                    "60 tap \"Claim Button\"\n"
-                                    "62 dump\n"
-                                    "62 tap \"Tap To Continue Button\"\n"
-                                    "63 dump\n"
-                                    "63 quit\n");
+    smoke::Image image = PlayScript("70 dump\n"
+                                    "70 tap \"Claim Button\"\n"
+                                    "72 dump\n"
+                                    "72 tap \"Tap To Continue Button\"\n"
+                                    "73 dump\n"
+                                    "73 quit\n");
     ASSERT_GT(image.width, 0);
     const std::vector<nlohmann::json> dumps = Dumps();
     ASSERT_EQ(dumps.size(), 3u) << Output();
