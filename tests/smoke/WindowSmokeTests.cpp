@@ -271,7 +271,7 @@ TEST_F(ScriptedBattle, TheMouseOpensAndClosesTheDrawerAndTheHudShowsOverTheBattl
 
 TEST_F(ScriptedBattle, AWonBattleEndsOnTheWinScreenWithItsGoldBorderAndGreenClaimButton)
 {
-    smoke::Image image = PlayScript("61 dump\n61 quit\n");
+    smoke::Image image = PlayScript("80 dump\n80 quit\n");
     ASSERT_EQ(image.width, Width);
     const std::vector<nlohmann::json> dumps = Dumps();
     ASSERT_EQ(dumps.size(), 1u) << Output();
@@ -296,12 +296,12 @@ TEST_F(ScriptedBattle, AWonBattleEndsOnTheWinScreenWithItsGoldBorderAndGreenClai
 
 TEST_F(ScriptedBattle, ClaimFliesTheCoinsInAndTapToContinueLeavesTheWinScreen)
 {
-    smoke::Image image = PlayScript("60 dump\n"
-                                    "60 tap \"Claim Button\"\n"
-                                    "62 dump\n"
-                                    "62 tap \"Tap To Continue Button\"\n"
-                                    "63 dump\n"
-                                    "63 quit\n");
+    smoke::Image image = PlayScript("80 dump\n"
+                                    "80 tap \"Claim Button\"\n"
+                                    "82 dump\n"
+                                    "82 tap \"Tap To Continue Button\"\n"
+                                    "83 dump\n"
+                                    "83 quit\n");
     ASSERT_GT(image.width, 0);
     const std::vector<nlohmann::json> dumps = Dumps();
     ASSERT_EQ(dumps.size(), 3u) << Output();
@@ -382,26 +382,26 @@ TEST_F(ScriptedBattle, FromTheMenuThroughAWonBattleBackToTheMapTeamAndSettings)
                            "9.1 tap \"Press Indicator\"\n"
                            "10 tap \"Press Indicator\"\n"
                            "11 dump\n"
-                           "69 dump\n"
-                           "69 tap \"Claim Button\"\n"
-                           "71 tap \"Tap To Continue Button\"\n"
-                           "72 tap \"Preview Continue Button\"\n"
-                           "76 dump\n"
-                           "76 screenshot "
+                           "84 dump\n"
+                           "84 tap \"Claim Button\"\n"
+                           "86 tap \"Tap To Continue Button\"\n"
+                           "87 tap \"Preview Continue Button\"\n"
+                           "91 dump\n"
+                           "91 screenshot "
                         << team.string()
                         << "\n"
-                           "76.2 tap \"Press Indicator\"\n"
-                           "77 tap \"Press Indicator\"\n"
-                           "78 tap \"Press Indicator\"\n"
-                           "80 tap \"Enter Button\"\n"
-                           "82 dump\n"
-                           "82 screenshot "
+                           "91.2 tap \"Press Indicator\"\n"
+                           "92 tap \"Press Indicator\"\n"
+                           "93 tap \"Press Indicator\"\n"
+                           "95 tap \"Enter Button\"\n"
+                           "97 dump\n"
+                           "97 screenshot "
                         << map.string()
                         << "\n"
-                           "82.2 tap \"Settings Button\"\n"
-                           "83.5 dump\n"
-                           "83.5 screenshot "
-                        << settings.string() << "\n83.7 quit\n";
+                           "97.2 tap \"Settings Button\"\n"
+                           "98.5 dump\n"
+                           "98.5 screenshot "
+                        << settings.string() << "\n98.7 quit\n";
     Play("--step 0.1 --size " + std::to_string(Width) + "x" + std::to_string(Height) + " --script " +
          path.string());
     const std::vector<nlohmann::json> dumps = Dumps();

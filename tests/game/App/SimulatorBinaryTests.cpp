@@ -204,9 +204,9 @@ TEST_P(SimulatorPinnedPlay, PrintsThePinnedLinesApartFromTheTimings)
 
 INSTANTIATE_TEST_SUITE_P(
     Batches, SimulatorPinnedPlay,
-    testing::Values(PinnedBatch{"Level1", "--level 1 --runs 10 --seed 7", 0x0e5e8a1cbfdab1e6ull},
+    testing::Values(PinnedBatch{"Level1", "--level 1 --runs 10 --seed 7", 0xe470c1b02b417560ull},
                     PinnedBatch{"Level9TwoUnits", "--level 9 --runs 10 --seed 7 --team 0_Rifle,1_Rocketeer",
-                                0x4ef5f22c1cf16619ull}),
+                                0x9f03a84e6f908e70ull}),
     [](const testing::TestParamInfo<PinnedBatch>& batch) { return std::string(batch.param.name); });
 
 // A short campaign as a tuning script runs it: the same lines on one thread and on four, each

@@ -140,8 +140,12 @@ TEST_F(AuthoredCampaign, BoundsLengthAndHeavyZombiesRiseLevelByLevel)
             continue;
         }
         const LevelSettings& previous = *Levels()[i - 1];
-        EXPECT_GT(level.MinPower(), previous.MinPower());
-        EXPECT_GT(level.MaxPower(), previous.MaxPower());
+        // Each location's ground plays differently, so the power scale starts afresh with it.
+        if (level.locationName == previous.locationName)
+        {
+            EXPECT_GT(level.MinPower(), previous.MinPower());
+            EXPECT_GT(level.MaxPower(), previous.MaxPower());
+        }
         EXPECT_GE(level.EnemyLevel(), previous.EnemyLevel());
         EXPECT_GE(level.LevelTiles(), previous.LevelTiles());
         EXPECT_LE(ShareOf(level, "Zombies/Zombie Small"), ShareOf(previous, "Zombies/Zombie Small"));
