@@ -122,15 +122,15 @@ float LevelNumber(float (game::LevelSettings::*getter)() const)
     return level ? (level->*getter)() : -12345.0f;
 }
 
-// Level 1 is authored with powers 4 to 7.5; a refused minimum falls back to no more than the maximum.
+// Level 1 is authored with powers 5.1 to 8.5; a refused minimum falls back to no more than the maximum.
 const DamageCase damageCases[] = {
     {"PowerTooLarge",
      Level1,
      "/minPower",
      "1e6",
      [] { return LevelNumber(&game::LevelSettings::MinPower); },
-     7.5f,
-     {"\"minPower\"", "1000000", "0..100000", "using 7.5"}},
+     8.5f,
+     {"\"minPower\"", "1000000", "0..100000", "using 8.5"}},
     {"PowerNegative",
      Level1,
      "/maxPower",
@@ -164,14 +164,14 @@ const DamageCase damageCases[] = {
      "/minPower",
      "[4]",
      [] { return LevelNumber(&game::LevelSettings::MinPower); },
-     7.5f,
+     8.5f,
      {"\"minPower\"", "a list of 1", "a number"}},
     {"PowerTooLargeForAFloat",
      Level1,
      "/minPower",
      "1e300",
      [] { return LevelNumber(&game::LevelSettings::MinPower); },
-     7.5f,
+     8.5f,
      {"\"minPower\"", "1e+300", "too large"}},
     {"RewardTooLarge",
      "Zombies/Zombie Small",
