@@ -81,6 +81,10 @@ private:
     bool started = false;
     bool startQueued = false;
     bool enabledCalled = false;
+    // Whether the frame's Update and LateUpdate walks visit it; off only for a behaviour known to
+    // keep the empty ones of this class (see GameObject::AddComponent).
+    bool inUpdateWalk = true;
+    bool inLateUpdateWalk = true;
 };
 
 } // namespace engine

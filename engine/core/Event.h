@@ -9,7 +9,8 @@
 // An Event holds listeners in the order they were added. Add returns a Subscription: the listener
 // stays registered until that handle is reset or destroyed (or Remove takes it out). Invoke walks the
 // list as it was when the call began: a listener added or removed during a delivery takes effect
-// from the next delivery on, and a delivery itself allocates nothing.
+// from the next delivery on (a nested delivery begun after the change sees it), and neither a
+// delivery nor a removal allocates.
 
 #include "engine/core/Object.h"
 #include "engine/core/Subscription.h"
@@ -108,12 +109,10 @@ public:
             block = std::make_shared<Block>();
         }
         Block& list = *block;
-        if (!list.Editable())
-        {
-            list.listeners = list.Copy(list.listeners ? list.listeners->size() + 1 : 1);
-        }
         const std::uint64_t id = ++list.lastId;
-        list.listeners->push_back(Registration{listener, id});
+        // Stamped with the latest delivery, so that one in progress passes it by.
+        list.entries.push_back(Registration{listener, id, list.deliveries, Live});
+        ++list.live;
         return Subscription(block, &Block::RemoveById, id);
     }
     template <auto Method, class T> Subscription Add(T* target)
@@ -137,80 +136,94 @@ public:
 
     void Invoke(Args... args) const
     {
-        if (!block)
+        if (!block || block->live == 0)
         {
             return;
         }
-        std::shared_ptr<const List> snapshot = block->listeners;
-        if (!snapshot)
+        // Held, so that a listener that drops this event (or its owner) does not pull the list away.
+        std::shared_ptr<Block> list = block;
+        const std::uint64_t delivery = ++list->deliveries;
+        ++list->depth;
+        struct Leave
         {
-            return;
-        }
-        for (const Registration& entry : *snapshot)
+            Block& list;
+            ~Leave()
+            {
+                if (--list.depth == 0)
+                {
+                    list.Compact();
+                }
+            }
+        } leave{*list};
+        // By index: a listener may add registrations, which moves the entries.
+        for (std::size_t i = 0; i < list->entries.size(); ++i)
         {
-            entry.listener(args...);
+            const Registration& entry = list->entries[i];
+            if (entry.added < delivery && entry.removed >= delivery)
+            {
+                const Listener listener = entry.listener;
+                listener(args...);
+            }
         }
     }
     void operator()(Args... args) const { Invoke(args...); }
 
     bool Empty() const { return Count() == 0; }
-    std::size_t Count() const { return block && block->listeners ? block->listeners->size() : 0; }
+    std::size_t Count() const { return block ? block->live : 0; }
     // Drops every registration; their handles are left with nothing to remove.
     void Clear() { block.reset(); }
 
 private:
+    static constexpr std::uint64_t Live = ~std::uint64_t{0};
+
     struct Registration
     {
         Listener listener;
         std::uint64_t id;
+        // The delivery count when it was added and when it was removed (Live while it stays): a
+        // delivery hears the registrations that stood when it began, as they stood then.
+        std::uint64_t added;
+        std::uint64_t removed;
     };
-    using List = std::vector<Registration>;
 
     // What handles hold (weakly) to find their registration. A raw pointer to the event would dangle
-    // once the event moves or goes; the list itself is replaced whenever a delivery holds it, so it
-    // cannot be the anchor. This small block is: one allocation per event, made at its first Add.
+    // once the event moves or goes, so this small block is the anchor: one allocation per event, made
+    // at its first Add. Removals during a delivery only mark their entry; the last delivery to finish
+    // compacts the list, so adding and removing listeners costs no allocation in steady play.
     struct Block
     {
-        std::shared_ptr<List> listeners;
+        std::vector<Registration> entries;
+        std::size_t live = 0;
         std::uint64_t lastId = 0;
-
-        // The list changes in place unless a delivery in progress holds it, which then goes on over
-        // the list as it was (so adding and removing listeners costs no allocation in steady play).
-        bool Editable() const { return listeners && listeners.use_count() == 1; }
-
-        // A copy as roomy as the list it replaces, so that it does not have to grow again.
-        std::shared_ptr<List> Copy(std::size_t room) const
-        {
-            auto next = std::make_shared<List>();
-            if (listeners)
-            {
-                next->reserve(std::max(room, listeners->capacity()));
-                next->assign(listeners->begin(), listeners->end());
-            }
-            else
-            {
-                next->reserve(room);
-            }
-            return next;
-        }
+        std::uint64_t deliveries = 0;
+        int depth = 0;
 
         template <class Match> void EraseLast(Match match)
         {
-            if (!listeners)
+            for (std::size_t i = entries.size(); i-- > 0;)
             {
-                return;
+                Registration& entry = entries[i];
+                if (entry.removed == Live && match(entry))
+                {
+                    --live;
+                    if (depth > 0)
+                    {
+                        entry.removed = deliveries;
+                    }
+                    else
+                    {
+                        entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+                    }
+                    return;
+                }
             }
-            auto found = std::find_if(listeners->rbegin(), listeners->rend(), match);
-            if (found == listeners->rend())
-            {
-                return;
-            }
-            const auto index = std::distance(found, listeners->rend()) - 1;
-            if (!Editable())
-            {
-                listeners = Copy(listeners->size());
-            }
-            listeners->erase(listeners->begin() + index);
+        }
+
+        void Compact()
+        {
+            entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                         [](const Registration& entry) { return entry.removed != Live; }),
+                          entries.end());
         }
 
         static void RemoveById(void* block, std::uint64_t id)

@@ -50,6 +50,12 @@ public:
     {
         static_assert(std::is_base_of_v<Component, T>);
         auto owned = std::make_unique<T>(std::forward<A>(args)...);
+        if constexpr (std::is_base_of_v<Behaviour, T>)
+        {
+            Behaviour& behaviour = *owned;
+            behaviour.inUpdateWalk = !KeepsBaseUpdate<T>::value;
+            behaviour.inLateUpdateWalk = !KeepsBaseLateUpdate<T>::value;
+        }
         T* component = owned.get();
         Attach(std::move(owned));
         return component;
@@ -134,6 +140,24 @@ private:
     friend class World;
     friend class Transform;
     friend class Behaviour;
+    // Whether T keeps Behaviour's empty Update (LateUpdate): then &T::Update still names the base's.
+    // One it overrides out of reach of this class counts as its own.
+    template <class T, class = void> struct KeepsBaseUpdate : std::false_type
+    {
+    };
+    template <class T>
+    struct KeepsBaseUpdate<T, std::enable_if_t<std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>>>
+        : std::true_type
+    {
+    };
+    template <class T, class = void> struct KeepsBaseLateUpdate : std::false_type
+    {
+    };
+    template <class T>
+    struct KeepsBaseLateUpdate<
+        T, std::enable_if_t<std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>>> : std::true_type
+    {
+    };
     void Attach(std::unique_ptr<Component> component);
 
     std::vector<std::unique_ptr<Component>> components;

@@ -46,6 +46,8 @@ void WorldAccess::Teardown(WorldData& data)
     }
     data.gameObjects.clear();
     data.behaviours.clear();
+    data.updating.clear();
+    data.lateUpdating.clear();
 }
 
 void WorldAccess::RunHooks(FrameStage stage)
@@ -95,7 +97,7 @@ void World::Frame(float realSeconds)
         }
     }
 
-    WorldAccess::ForEachRunning(data, [](Behaviour& behaviour) { behaviour.Update(); });
+    WorldAccess::ForEachRunning(data.updating, [](Behaviour& behaviour) { behaviour.Update(); });
     WorldAccess::RunHooks(FrameStage::Update);
 
     WorldAccess::RunHooks(FrameStage::Navigation);
@@ -107,7 +109,7 @@ void World::Frame(float realSeconds)
     WorldAccess::RunTimedDestroys();
     WorldAccess::RunHooks(FrameStage::Routines);
 
-    WorldAccess::ForEachRunning(data, [](Behaviour& behaviour) { behaviour.LateUpdate(); });
+    WorldAccess::ForEachRunning(data.lateUpdating, [](Behaviour& behaviour) { behaviour.LateUpdate(); });
     WorldAccess::RunHooks(FrameStage::LateUpdate);
     WorldAccess::RunHooks(FrameStage::Interface);
 

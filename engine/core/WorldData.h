@@ -84,6 +84,10 @@ struct WorldData
     std::vector<GameObject*> gameObjects; // creation order; null holes compacted at end of frame
     bool gameObjectHoles = false;
     std::vector<Behaviour*> behaviours; // creation order; null holes compacted at end of frame
+    // The behaviours with an Update or a LateUpdate of their own, in the same order and with the same
+    // holes: the frame walks only these in those stages.
+    std::vector<Behaviour*> updating;
+    std::vector<Behaviour*> lateUpdating;
     bool behaviourHoles = false;
     // Scratch stacks for (de)activating a hierarchy: each call works on its own segment at the top,
     // so pooled objects switching on and off allocate nothing once these have grown.
@@ -142,11 +146,11 @@ struct WorldAccess
 
     // Every started, enabled behaviour in creation order; by index, since a step may add behaviours
     // (they wait for the next frame's Start).
-    template <class Step> static void ForEachRunning(WorldData& data, Step step)
+    template <class Step> static void ForEachRunning(std::vector<Behaviour*>& behaviours, Step step)
     {
-        for (std::size_t i = 0; i < data.behaviours.size(); ++i)
+        for (std::size_t i = 0; i < behaviours.size(); ++i)
         {
-            Behaviour* behaviour = data.behaviours[i];
+            Behaviour* behaviour = behaviours[i];
             if (behaviour && behaviour->enabledCalled && behaviour->started &&
                 !behaviour->IsDestroyRequested())
             {

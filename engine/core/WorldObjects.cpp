@@ -63,18 +63,42 @@ void WorldAccess::UnregisterObject(Object* object)
 
 void WorldAccess::RegisterBehaviour(Behaviour* behaviour)
 {
-    Data().behaviours.push_back(behaviour);
+    WorldData& data = Data();
+    data.behaviours.push_back(behaviour);
+    if (behaviour->inUpdateWalk)
+    {
+        data.updating.push_back(behaviour);
+    }
+    if (behaviour->inLateUpdateWalk)
+    {
+        data.lateUpdating.push_back(behaviour);
+    }
 }
+
+namespace
+{
+// Leaves a hole where `behaviour` was; true when it was there. From the back: the newest go first.
+bool Unlist(std::vector<Behaviour*>& list, const Behaviour* behaviour)
+{
+    auto found = std::find(list.rbegin(), list.rend(), behaviour);
+    if (found == list.rend())
+    {
+        return false;
+    }
+    *found = nullptr;
+    return true;
+}
+} // namespace
 
 void WorldAccess::ForgetBehaviour(Behaviour* behaviour)
 {
     WorldData& data = Data();
-    auto found = std::find(data.behaviours.begin(), data.behaviours.end(), behaviour);
-    if (found != data.behaviours.end())
+    if (Unlist(data.behaviours, behaviour))
     {
-        *found = nullptr;
         data.behaviourHoles = true;
     }
+    Unlist(data.updating, behaviour);
+    Unlist(data.lateUpdating, behaviour);
 }
 
 void WorldAccess::RunCreationSteps(const ObjectRef<Behaviour>& ref)
@@ -427,8 +451,10 @@ void WorldAccess::CompactLists()
     }
     if (data.behaviourHoles)
     {
-        data.behaviours.erase(std::remove(data.behaviours.begin(), data.behaviours.end(), nullptr),
-                              data.behaviours.end());
+        for (std::vector<Behaviour*>* list : {&data.behaviours, &data.updating, &data.lateUpdating})
+        {
+            list->erase(std::remove(list->begin(), list->end(), nullptr), list->end());
+        }
         data.behaviourHoles = false;
     }
 }

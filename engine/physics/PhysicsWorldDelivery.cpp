@@ -1,7 +1,6 @@
 #include "engine/core/Scene.h"
 #include "engine/physics/PhysicsWorld.h"
 
-#include <array>
 #include <vector>
 
 namespace engine::detail
@@ -21,28 +20,27 @@ template <class Call> void NotifyObject(const ObjectRef<GameObject>& objectRef, 
     {
         return;
     }
-    constexpr std::size_t InlineCount = 16;
-    std::array<ObjectRef<Behaviour>, InlineCount> listed;
-    std::vector<ObjectRef<Behaviour>> more; // only for objects with very many behaviours
-    std::size_t count = 0;
+    // The handles go on the thread's shared list, above those of the deliveries this one is nested
+    // in, and are read by index: the list keeps its room, so delivering allocates nothing once it has
+    // grown to the largest object.
+    thread_local std::vector<ObjectRef<Behaviour>> listed;
+    const std::size_t base = listed.size();
     for (const auto& component : object->Components())
     {
         if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()))
         {
-            if (count < InlineCount)
-            {
-                listed[count] = behaviour;
-            }
-            else
-            {
-                more.emplace_back(behaviour);
-            }
-            ++count;
+            listed.emplace_back(behaviour);
         }
     }
+    struct Release
+    {
+        std::size_t base;
+        ~Release() { listed.resize(base); }
+    } release{base};
+    const std::size_t count = listed.size() - base;
     for (std::size_t i = 0; i < count; ++i)
     {
-        Behaviour* behaviour = i < InlineCount ? listed[i].Get() : more[i - InlineCount].Get();
+        Behaviour* behaviour = listed[base + i].Get();
         object = objectRef.Get();
         if (!object)
         {

@@ -49,6 +49,25 @@ struct Listener
         Hear(value);
         event->Remove<&Listener::Hear>(other);
     }
+    // At the first value: changes the event, then delivers again from inside the delivery.
+    void AddOtherAndRedeliver(int value)
+    {
+        Hear(value);
+        if (value == 1)
+        {
+            added = event->Add<&Listener::Hear>(other);
+            event->Invoke(2);
+        }
+    }
+    void RemoveOtherAndRedeliver(int value)
+    {
+        Hear(value);
+        if (value == 1)
+        {
+            event->Remove<&Listener::Hear>(other);
+            event->Invoke(2);
+        }
+    }
 };
 
 void HearFreely(int value)
@@ -162,6 +181,47 @@ TEST_F(Events, AListenerRemovedDuringDeliveryStillHearsThatDelivery)
 
     EXPECT_THAT(heard, ElementsAre("alpha 1", "bravo 1", "alpha 2"));
 }
+
+// A delivery begun inside another one sees the list as it stands then; the outer delivery goes on
+// over the list as it was when it began.
+struct NestedChange
+{
+    const char* name;
+    bool adds;
+    std::vector<std::string> expected;
+    std::size_t countAfter;
+};
+
+class NestedDeliveries : public Events, public testing::WithParamInterface<NestedChange>
+{
+};
+
+TEST_P(NestedDeliveries, SeeTheChangesMadeBeforeThemAndOnlyThose)
+{
+    alpha.event = &event;
+    alpha.other = &bravo;
+    if (GetParam().adds)
+    {
+        Keep<&Listener::AddOtherAndRedeliver>(alpha);
+    }
+    else
+    {
+        Keep<&Listener::RemoveOtherAndRedeliver>(alpha);
+        Keep<&Listener::Hear>(bravo);
+    }
+
+    event.Invoke(1);
+    EXPECT_EQ(event.Count(), GetParam().countAfter);
+    event.Invoke(3);
+
+    EXPECT_EQ(heard, GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Events, NestedDeliveries,
+    testing::Values(NestedChange{"Added", true, {"alpha 1", "alpha 2", "bravo 2", "alpha 3", "bravo 3"}, 2},
+                    NestedChange{"Removed", false, {"alpha 1", "alpha 2", "bravo 1", "alpha 3"}, 1}),
+    [](const testing::TestParamInfo<NestedChange>& nested) { return std::string(nested.param.name); });
 
 // What becomes of the registrations [alpha (first), bravo, alpha (second)] when their handles are
 // reset, destroyed, moved or outrun by Remove and Clear.

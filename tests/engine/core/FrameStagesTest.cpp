@@ -2,6 +2,7 @@
 // registration order inside a stage, and between the world's own steps (starts, Update, routines,
 // LateUpdate, destroys).
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Routine.h"
 #include "engine/core/Time.h"
 #include "engine/core/World.h"
@@ -101,6 +102,30 @@ void NoteC()
     Note("C");
 }
 
+// Behaviours that get their Update and LateUpdate in every way a class can: its own (public or out
+// of reach), an inherited one, or none at all.
+class Idle : public engine::Behaviour
+{
+};
+class Public : public engine::Behaviour
+{
+public:
+    void Update() override { Note(name + ".Update"); }
+    void LateUpdate() override { Note(name + ".LateUpdate"); }
+};
+class Hidden : public engine::Behaviour
+{
+    void Update() override { Note(name + ".Update"); }
+};
+class Inherited : public Public
+{
+};
+class LateOnly : public engine::Behaviour
+{
+protected:
+    void LateUpdate() override { Note(name + ".LateUpdate"); }
+};
+
 class FrameStages : public testing_support::WorldFixture
 {
 };
@@ -139,6 +164,24 @@ TEST_F(FrameStages, HooksOfOneStageRunInRegistrationOrderAndOnlyThere)
     RunFrames(2);
 
     EXPECT_THAT(JournalEntries(), ElementsAre("C", "A", "B", "Tweens", "C", "A", "B", "Tweens"));
+}
+
+TEST_F(FrameStages, EveryBehaviourWithItsOwnOrAnInheritedStepHearsItInCreationOrder)
+{
+    engine::GameObject* object = engine::GameObject::Create("Squad");
+    object->AddComponent<Inherited>()->name = "inherited";
+    object->AddComponent<Idle>()->name = "idle";
+    object->AddComponent<LateOnly>()->name = "late";
+    object->AddComponent<Hidden>()->name = "hidden";
+    object->AddComponent<Public>()->name = "public";
+    RunFrames(1);
+    JournalEntries().clear();
+
+    RunFrames(1);
+
+    EXPECT_THAT(JournalEntries(),
+                ElementsAre("inherited.Update", "hidden.Update", "public.Update", "inherited.LateUpdate",
+                            "late.LateUpdate", "public.LateUpdate"));
 }
 
 TEST_F(FrameStages, FixedStepHooksRunOncePerStepBeforeUpdate)

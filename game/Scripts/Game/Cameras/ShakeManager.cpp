@@ -86,7 +86,8 @@ void ShakeManager::Shake(float power, float time)
     camera->transform.localPosition = engine::Vector3::Zero();
     state.shakeAnimation = engine::Tween::ShakePosition(camera->transform, time, {scaled, scaled, scaled},
                                                         Vibrato, Randomness, true);
-    state.shakeAnimation.OnComplete([] { State().lastPower = 0.0f; });
+    // No completion call to clear the power: every reader asks whether the shake still runs first,
+    // and a finished shake no longer does (a closure per shot would cost an allocation).
     state.lastPower = scaled;
 }
 
