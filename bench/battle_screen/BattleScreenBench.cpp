@@ -1,4 +1,4 @@
-// The battle as a player sees it: level 1 with a squad of eight (a full strip of unit buttons), the
+// The battle as a player sees it: level 1 with a full team of four (as many as the team page holds), the
 // game's own battle screen built from its screens, the upgrade drawer open on the first unit, a
 // standing horde, and every frame presenting (posed rigs, the interface's draw list) as under a window.
 // Reported per frame: the interface's CPU (layouts and draw list; goal under 0.2 ms on one core), its
@@ -22,7 +22,7 @@ namespace
 
 using namespace bench_support;
 
-constexpr int FullSquad = 8;
+constexpr int FullSquad = 4;
 constexpr int Horde = 100;
 
 // The strip's buttons wholly inside the strip and on the screen.
@@ -64,7 +64,8 @@ bool EnterBattleWithDrawerOpen(int width, int height, std::string& problem)
     const auto& buttons = game::UIUpgradePanel::unitButtons();
     if (buttons.size() != FullSquad || !buttons.front())
     {
-        problem = "the strip has " + std::to_string(buttons.size()) + " unit buttons, not 8";
+        problem = "the strip has " + std::to_string(buttons.size()) + " unit buttons, not " +
+                  std::to_string(FullSquad);
         return false;
     }
     buttons.front()->Select();
@@ -81,7 +82,8 @@ bool EnterBattleWithDrawerOpen(int width, int height, std::string& problem)
     }
     if (const int fitting = ButtonsThatFit(); fitting != FullSquad)
     {
-        problem = std::to_string(FullSquad - fitting) + " of the 8 unit buttons stick out of the strip";
+        problem = std::to_string(FullSquad - fitting) + " of the " + std::to_string(FullSquad) +
+                  " unit buttons stick out of the strip";
         return false;
     }
     return true;
