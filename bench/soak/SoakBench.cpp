@@ -4,7 +4,7 @@
 // the resident set every 100 battles on stderr; the counters give the growth from the first hundred
 // battles to the last and the leaks found once the battles' thread has ended.
 //
-//   build/debug/bench/bench_soak                              (1000 battles, about 15 minutes)
+//   build/debug/bench/bench_soak                              (1000 battles, about 15 minutes, then 100)
 //   build/debug/bench/bench_soak --benchmark_filter=Soak/100/     (100 battles)
 
 #include "Simulation/BattleSimulation.h"
@@ -43,8 +43,9 @@ double ResidentMiB()
     return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
-// Leaked allocations found now (the process goes on); -1 without the leak checker. Run it once the
-// battles' thread has ended: what a live thread holds in its own storage looks leaked to the checker.
+// 1 when the leak checker finds leaks now (the process goes on), 0 when it finds none, -1 without
+// it. Run it once the battles' thread has ended: what a live thread holds in its own storage looks
+// leaked to the checker.
 int LeakCheck()
 {
 #ifdef ROADSQUAD_SOAK_LEAK_CHECK

@@ -166,4 +166,29 @@ TEST_F(BattleView, ASettledViewLooksAtItsPointFromItsDistanceFollowsItAndStopsTh
     EXPECT_EQ(view->PointIndex(), index);
 }
 
+// The campaign simulator plays battle after battle in one world: a view settled at the end of one
+// must leave the shared stream where the round would have, or the next battles play differently.
+TEST_F(BattleView, ASettledViewStillDrawsTheRoundsWaitsFromTheSharedStream)
+{
+    AddPoint({3.0f, 0.0f, 0.0f});
+    AddPoint({-3.0f, 0.0f, 0.0f});
+    view->minWait = 1.0f;
+    view->maxWait = 1.0f;
+    engine::Random::Shared().SetSeed(77);
+    view->GetGameObject().SetActive(true);
+    Seconds(0.5f);
+    view->SettleOn({0.0f, 0.0f, 30.0f}, 10.0f);
+    const int index = view->PointIndex();
+    Seconds(10.0f);
+    EXPECT_EQ(view->PointIndex(), index) << "no viewpoint change once settled";
+
+    // A wait drawn as the round began and one after each of the ten seconds since.
+    engine::Random round(77);
+    for (int draw = 0; draw < 11; ++draw)
+    {
+        round.Value();
+    }
+    EXPECT_EQ(engine::Random::Shared().Value(), round.Value());
+}
+
 } // namespace

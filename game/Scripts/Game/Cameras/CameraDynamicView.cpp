@@ -41,7 +41,7 @@ void CameraDynamicView::OnDisable()
 
 void CameraDynamicView::Start()
 {
-    viewpoints = StartRoutine(ViewpointsRoutine());
+    StartRoutine(ViewpointsRoutine());
 }
 
 void CameraDynamicView::OnDestroy()
@@ -64,7 +64,7 @@ engine::Routine CameraDynamicView::ViewpointsRoutine()
 void CameraDynamicView::ChangeViewpoint()
 {
     engine::GameObject* holder = cameraHolder.Get();
-    if (points.empty() || !holder)
+    if (settled || points.empty() || !holder)
     {
         return;
     }
@@ -88,8 +88,9 @@ void CameraDynamicView::SettleOn(engine::Vector3 point, float distance, float sc
     {
         return;
     }
+    // The round goes on drawing its waits from the shared stream, only without moving: the battles
+    // played after this one in the same world draw what they would have drawn without the ending.
     settled = true;
-    StopRoutine(viewpoints);
     if (engine::GameObject* holder = cameraHolder.Get())
     {
         engine::Tween::Kill(holder->transform);

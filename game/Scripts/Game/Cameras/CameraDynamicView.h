@@ -4,7 +4,8 @@
 // upgrade drawer is open the camera is pulled back; IsBack tells the ability effects how far, so
 // that they place their visuals where the player can see them.
 //
-// At the end of a battle the view can be settled: the viewpoint changes end, the holder turns back
+// At the end of a battle the view can be settled: the viewpoint changes end (their waits are still
+// drawn, so the shared random stream runs on as it would without the ending), the holder turns back
 // to the straight view, and each frame the camera eases toward looking at a given point from a
 // given distance (the squad cheering at the gates, the last soldier falling). It keeps its angle;
 // only where it stands changes.
@@ -76,7 +77,6 @@ private:
     engine::Vector3 settlePoint;
     float settleDistance = 0.0f;
     float settleHeight = 0.5f;
-    engine::RoutineHandle viewpoints;
     engine::TweenHandle isBackTween;
     engine::Subscription panelToggle;
 };

@@ -55,7 +55,6 @@ private:
     void Show();
 
     std::array<engine::ObjectRef<engine::MeshRenderer>, PartCount> parts;
-    engine::Vector3 origin;
     float age = 0.0f;
 };
 
