@@ -12,11 +12,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -45,6 +47,20 @@ constexpr auto ProgressInterval = std::chrono::seconds(3);
     std::fflush(stdout);
     std::fflush(stderr);
     std::_Exit(code);
+}
+
+// Prints one line of results and hands it on at once. Output that cannot be written (a full disk, say)
+// ends the run with 1, so a script never takes a cut-short file for a whole one.
+void PrintLine(const std::string& line)
+{
+    std::fputs(line.c_str(), stdout);
+    std::fputc('\n', stdout);
+    if (std::fflush(stdout) != 0 || std::ferror(stdout))
+    {
+        const int error = errno;
+        std::fprintf(stderr, "roadsquad-sim: the results cannot be written: %s\n", std::strerror(error));
+        Quit(1);
+    }
 }
 
 std::string BattleLine(const game::SimOptions& options, std::uint32_t seed, const game::BattleResult& result)
@@ -90,7 +106,7 @@ int RunBattles(const game::SimOptions& options, int threads)
                     {
                         std::unique_lock lock(mutex);
                         changed.wait(lock,
-                                     [&] { return next >= options.runs || next < printed + BattleWindow; });
+                                     [&] { return next >= options.runs || next - printed < BattleWindow; });
                         if (next >= options.runs)
                         {
                             return;
@@ -136,10 +152,7 @@ int RunBattles(const game::SimOptions& options, int threads)
             std::fprintf(stderr, "roadsquad-sim: the battle cannot start: %s\n", result.problem.c_str());
             Quit(1);
         }
-        std::printf(
-            "%s\n",
-            BattleLine(options, game::BattleSimulation::SeedOf(options.seed, printed), result).c_str());
-        std::fflush(stdout);
+        PrintLine(BattleLine(options, game::BattleSimulation::SeedOf(options.seed, printed), result));
         won += result.outcome == game::BattleOutcome::Won;
         lost += result.outcome == game::BattleOutcome::Lost;
         timeout += result.outcome == game::BattleOutcome::Timeout;
@@ -169,7 +182,7 @@ int RunBattles(const game::SimOptions& options, int threads)
     summary["win_rate"] = static_cast<double>(won) / options.runs;
     summary["mean_duration"] = gameSeconds / options.runs;
     summary["speed"] = wall > 0.0 ? gameSeconds / wall : 0.0;
-    std::printf("%s\n", nlohmann::ordered_json{{"summary", summary}}.dump().c_str());
+    PrintLine(nlohmann::ordered_json{{"summary", summary}}.dump());
     return 0;
 }
 
@@ -255,7 +268,7 @@ int RunCampaigns(const game::SimOptions& options, int threads)
                         std::unique_lock lock(mutex);
                         changed.wait(
                             lock,
-                            [&] { return next >= options.campaigns || next < printed + CampaignWindow; });
+                            [&] { return next >= options.campaigns || next - printed < CampaignWindow; });
                         if (next >= options.campaigns)
                         {
                             return;
@@ -329,7 +342,7 @@ int RunCampaigns(const game::SimOptions& options, int threads)
         }
         for (const std::string& line : lines)
         {
-            std::printf("%s\n", line.c_str());
+            PrintLine(line);
         }
         if (done)
         {
@@ -345,7 +358,7 @@ int RunCampaigns(const game::SimOptions& options, int threads)
             summary["hours"] = result.gameSeconds / 3600.0;
             summary["attempts"] = result.attempts;
             summary["stuck_at"] = NullOr(result.stuckAt);
-            std::printf("%s\n", nlohmann::ordered_json{{"campaign_summary", summary}}.dump().c_str());
+            PrintLine(nlohmann::ordered_json{{"campaign_summary", summary}}.dump());
             results.push_back(std::move(result));
             linesPrinted = 0;
             {
@@ -354,7 +367,6 @@ int RunCampaigns(const game::SimOptions& options, int threads)
             }
             changed.notify_all();
         }
-        std::fflush(stdout);
         auto now = std::chrono::steady_clock::now();
         if (now - lastProgress > ProgressInterval)
         {
@@ -396,7 +408,7 @@ int RunCampaigns(const game::SimOptions& options, int threads)
     summary["median_battles"] = Median(battleCounts);
     summary["median_hours"] = Median(hours);
     summary["stuck"] = stuck;
-    std::printf("%s\n", nlohmann::ordered_json{{"summary", summary}}.dump().c_str());
+    PrintLine(nlohmann::ordered_json{{"summary", summary}}.dump());
     return 0;
 }
 

@@ -325,6 +325,24 @@ TEST(SimulatorBinary, ABattleThatCannotStartExitsWithOneAndSaysWhy)
     EXPECT_NE(run.errors.back().find("Unit Settings/0_Rifle"), std::string::npos) << run.errors.back();
 }
 
+class SimulatorOutput : public testing::TestWithParam<const char*>
+{
+};
+
+// Lines that cannot be written are a failed run, not a short one: a script reading the file would
+// otherwise take what reached the disk for every result.
+TEST_P(SimulatorOutput, ResultsThatCannotBeWrittenExitWithOneAndSaySo)
+{
+    SimulatorRun run = RunSimulator(std::string(GetParam()) + " >/dev/full");
+    EXPECT_EQ(run.exitCode, 1);
+    ASSERT_FALSE(run.errors.empty());
+    EXPECT_NE(run.errors.back().find("cannot be written"), std::string::npos) << run.errors.back();
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, SimulatorOutput,
+                         testing::Values("--level 1 --max-time 1",
+                                         "campaign --last-level 1 --max-attempts 1 --max-time 1"));
+
 TEST(SimulatorBinary, MoreThreadsThanCoresRunOnTheCoresAndSaySo)
 {
     SimulatorRun run = RunSimulator("--level 1 --runs 2 --max-time 1 --threads 100000");
