@@ -399,6 +399,22 @@ void DamageTheWal(const std::string& path)
     WriteBytes(path + "-wal", wal);
 }
 
+// The CPU time this process spends while the test's thread sleeps: near nothing unless a thread of
+// the store busy-waits.
+std::chrono::milliseconds CpuWhileSleeping(std::chrono::milliseconds sleep)
+{
+    auto cpu = []
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    };
+    const auto before = cpu();
+    std::this_thread::sleep_for(sleep);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(cpu() - before);
+}
+
 enum class Outcome
 {
     // Set aside, and the game goes on from the backup.
@@ -548,6 +564,8 @@ TEST_P(SaveAtLaunchTest, GoesOnFromTheLastGoodStateKeepsTheFileAndSaysSoInOneLin
         // A write of this run is answered but never replaces the file.
         store->Save("coins", Int(1));
         EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(1)));
+        // The held write is never due, so the writer sleeps until it is asked something.
+        EXPECT_LT(CpuWhileSleeping(std::chrono::milliseconds(300)).count(), 100) << "the writer spins";
         store.reset();
         EXPECT_TRUE(ReadBytes(path) == before) << "the file was changed";
         break;
@@ -617,6 +635,8 @@ TEST_P(RefusedCommitTest, KeepsItsWritesAnswersFromThemAndWritesThemOnceTheDiskT
     store->Save("coins", Int(75));
     EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(75)));
     EXPECT_EQ(KeysInFile(path).count("coins"), 0u) << "a refused commit cannot be in the file";
+    EXPECT_LT(CpuWhileSleeping(std::chrono::milliseconds(300)).count(), 100)
+        << "the writer spins between its tries";
 
     release();
     store->Flush();
