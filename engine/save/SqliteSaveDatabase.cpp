@@ -414,6 +414,20 @@ std::unique_ptr<SqliteSaveDatabase> SqliteSaveDatabase::Open(const std::string& 
         {
             Log::Error("save", "Save file {} is missing; went on from the backup {}", path, backup);
         }
+        else
+        {
+            // The backup is no better: the game starts afresh rather than without saves, and a
+            // damaged copy is kept for inspection.
+            std::string ignored;
+            if (attempt.outcome != OpenOutcome::Damaged || !SetAside(path, ignored))
+            {
+                std::filesystem::remove(path, code);
+            }
+            Log::Error("save",
+                       "Save file {} is missing and its backup {} cannot be used ({}); started a fresh save",
+                       path, backup, attempt.reason);
+            attempt = TryOpen(path, readWrite);
+        }
     }
 
     if (attempt.outcome == OpenOutcome::Failed && present && IsFile(path))

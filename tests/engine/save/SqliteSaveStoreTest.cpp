@@ -577,6 +577,60 @@ TEST_P(SaveAtLaunchTest, GoesOnFromTheLastGoodStateKeepsTheFileAndSaysSoInOneLin
 INSTANTIATE_TEST_SUITE_P(Damage, SaveAtLaunchTest, ::testing::ValuesIn(damageAtLaunchCases),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
+// --- A save file gone missing ----------------------------------------------------------------------
+
+struct MissingSaveCase
+{
+    const char* name;
+    // Done to the backup after the save file is removed.
+    void (*damageBackup)(const std::string& backup);
+    // The coins the game goes on with; none for a fresh save.
+    std::optional<std::int32_t> coins;
+};
+
+const MissingSaveCase missingSaveCases[] = {
+    {"IntactBackup", nullptr, backedUpCoins},
+    {"DamagedBackup", [](const std::string& backup) { FlipBits(backup, 0, 512); }, std::nullopt},
+};
+
+class MissingSaveTest : public ::testing::TestWithParam<MissingSaveCase>
+{
+};
+
+TEST_P(MissingSaveTest, GoesOnFromTheBackupOrAFreshSaveNeverWithoutOne)
+{
+    TemporaryDirectory directory;
+    const std::string path = directory.File("save.db");
+    WriteBackedUpSave(path);
+    std::filesystem::remove(path);
+    if (GetParam().damageBackup != nullptr)
+    {
+        GetParam().damageBackup(path + ".bak");
+    }
+
+    Log::Capture capture;
+    std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+    ASSERT_NE(store, nullptr) << "the run would keep nothing";
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1) << "one clear line";
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "missing"));
+    if (const std::optional<std::int32_t> coins = GetParam().coins)
+    {
+        EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(*coins)));
+    }
+    else
+    {
+        EXPECT_FALSE(store->Exists("coins"));
+    }
+    store->Save("coins", Int(5));
+    store.reset();
+    store = OpenSqliteSaveStore(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(5)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Missing, MissingSaveTest, ::testing::ValuesIn(missingSaveCases),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
 // --- A commit the disk refuses ----------------------------------------------------------------------
 
 struct RefusalCase
