@@ -577,6 +577,29 @@ TEST_P(SaveAtLaunchTest, GoesOnFromTheLastGoodStateKeepsTheFileAndSaysSoInOneLin
 INSTANTIATE_TEST_SUITE_P(Damage, SaveAtLaunchTest, ::testing::ValuesIn(damageAtLaunchCases),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
+TEST(SqliteSaveStoreTest, ABackupThatCannotBeCopiedIsNeverReplacedByAFreshSave)
+{
+    TemporaryDirectory directory;
+    const std::string path = directory.File("save.db");
+    WriteBackedUpSave(path);
+    const std::string backup = ReadBytes(path + ".bak");
+    WriteBytes(path, "");
+    {
+        // Too small for a copy of the backup, large enough for a fresh save and a backup of it.
+        FileSizeLimit limit(backup.size() / 2);
+        std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+        if (store)
+        {
+            store->Save("coins", Int(1));
+            store->Flush();
+        }
+    }
+    EXPECT_TRUE(ReadBytes(path + ".bak") == backup) << "the backup was replaced";
+    std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(backedUpCoins)));
+}
+
 // --- A save file gone missing ----------------------------------------------------------------------
 
 struct MissingSaveCase
