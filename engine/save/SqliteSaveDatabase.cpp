@@ -388,16 +388,22 @@ std::unique_ptr<SqliteSaveDatabase> SqliteSaveDatabase::Open(const std::string& 
                            reason, *aside, backup);
                 return std::move(attempt.database);
             }
+            if (attempt.outcome != OpenOutcome::Damaged)
+            {
+                // The backup may be sound but cannot be taken now (a full disk): a fresh save here
+                // would hide it from the next launch, and its first backup would overwrite it.
+                const std::string why = code ? code.message() : attempt.reason;
+                attempt.database.reset();
+                std::filesystem::remove(path, code);
+                Log::Error("save",
+                           "Save file {} is damaged ({}); kept it as {}, and the backup {} cannot be used "
+                           "now ({}); this run's progress will not be kept",
+                           path, reason, *aside, backup, why);
+                return nullptr;
+            }
             // The backup is no better: the game starts afresh, and the backup stays for inspection.
             std::string ignored;
-            if (attempt.outcome == OpenOutcome::Damaged)
-            {
-                SetAside(path, ignored);
-            }
-            else
-            {
-                std::filesystem::remove(path, code);
-            }
+            SetAside(path, ignored);
         }
         Log::Error("save", "Save file {} is damaged ({}); kept it as {} and started a fresh save", path,
                    reason, *aside);
@@ -409,10 +415,38 @@ std::unique_ptr<SqliteSaveDatabase> SqliteSaveDatabase::Open(const std::string& 
         attempt.database.reset();
         std::filesystem::remove(path, code);
         std::filesystem::copy_file(backup, path, code);
-        attempt = TryOpen(path, readWrite);
+        const std::string copyProblem = code ? code.message() : std::string();
+        attempt = code ? OpenAttempt{} : TryOpen(path, readWrite);
         if (attempt.outcome == OpenOutcome::Opened)
         {
             Log::Error("save", "Save file {} is missing; went on from the backup {}", path, backup);
+        }
+        else if (attempt.outcome == OpenOutcome::Damaged)
+        {
+            // The backup is no better: the game starts afresh rather than without saves, and the
+            // damaged copy is kept for inspection.
+            std::string ignored;
+            if (!SetAside(path, ignored))
+            {
+                std::filesystem::remove(path, code);
+            }
+            Log::Error("save",
+                       "Save file {} is missing and its backup {} is damaged ({}); started a fresh save",
+                       path, backup, attempt.reason);
+            attempt = TryOpen(path, readWrite);
+        }
+        else
+        {
+            // A backup that cannot be taken now (a full disk) is kept for the next launch: a fresh
+            // save here would hide it, and its first backup would overwrite it.
+            const std::string why = copyProblem.empty() ? attempt.reason : copyProblem;
+            attempt.database.reset();
+            std::filesystem::remove(path, code);
+            Log::Error("save",
+                       "Save file {} is missing and its backup {} cannot be used now ({}); this run's "
+                       "progress will not be kept",
+                       path, backup, why);
+            return nullptr;
         }
     }
 

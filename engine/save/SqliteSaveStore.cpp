@@ -176,7 +176,8 @@ private:
             {
                 std::unique_lock lock(mutex);
                 auto ready = [this] { return stopping || !pending.empty(); };
-                if (unsaved.empty())
+                // A read-only file never takes its held writes: there is no retry to wake up for.
+                if (unsaved.empty() || database->ReadOnly())
                 {
                     workAvailable.wait(lock, ready);
                 }

@@ -243,7 +243,8 @@ def worker(index, arguments, trials, totals):
                 totals.unsound_files += 1
             totals.note("%s: after the kill the file is %s" % (where, verdict))
         elif found not in candidates:
-            keys = set(found) | set(expected)
+            # Every candidate's keys count: a torn commit may lack a key only it adds.
+            keys = set(found).union(*candidates)
             lost = min(sum(1 for key in keys if found.get(key) != candidate.get(key)) for candidate in candidates)
             totals.note("%s: the file differs from what was committed in %d values: %s" % (
                 where, lost, sorted(key for key in keys if found.get(key) != expected.get(key))[:8]))

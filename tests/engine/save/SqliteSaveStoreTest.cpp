@@ -399,6 +399,22 @@ void DamageTheWal(const std::string& path)
     WriteBytes(path + "-wal", wal);
 }
 
+// The CPU time this process spends while the test's thread sleeps: near nothing unless a thread of
+// the store busy-waits.
+std::chrono::milliseconds CpuWhileSleeping(std::chrono::milliseconds sleep)
+{
+    auto cpu = []
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return std::chrono::seconds(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+               std::chrono::microseconds(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    };
+    const auto before = cpu();
+    std::this_thread::sleep_for(sleep);
+    return std::chrono::duration_cast<std::chrono::milliseconds>(cpu() - before);
+}
+
 enum class Outcome
 {
     // Set aside, and the game goes on from the backup.
@@ -548,6 +564,8 @@ TEST_P(SaveAtLaunchTest, GoesOnFromTheLastGoodStateKeepsTheFileAndSaysSoInOneLin
         // A write of this run is answered but never replaces the file.
         store->Save("coins", Int(1));
         EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(1)));
+        // The held write is never due, so the writer sleeps until it is asked something.
+        EXPECT_LT(CpuWhileSleeping(std::chrono::milliseconds(300)).count(), 100) << "the writer spins";
         store.reset();
         EXPECT_TRUE(ReadBytes(path) == before) << "the file was changed";
         break;
@@ -557,6 +575,83 @@ TEST_P(SaveAtLaunchTest, GoesOnFromTheLastGoodStateKeepsTheFileAndSaysSoInOneLin
 }
 
 INSTANTIATE_TEST_SUITE_P(Damage, SaveAtLaunchTest, ::testing::ValuesIn(damageAtLaunchCases),
+                         [](const auto& instance) { return std::string(instance.param.name); });
+
+TEST(SqliteSaveStoreTest, ABackupThatCannotBeCopiedIsNeverReplacedByAFreshSave)
+{
+    TemporaryDirectory directory;
+    const std::string path = directory.File("save.db");
+    WriteBackedUpSave(path);
+    const std::string backup = ReadBytes(path + ".bak");
+    WriteBytes(path, "");
+    {
+        // Too small for a copy of the backup, large enough for a fresh save and a backup of it.
+        FileSizeLimit limit(backup.size() / 2);
+        std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+        if (store)
+        {
+            store->Save("coins", Int(1));
+            store->Flush();
+        }
+    }
+    EXPECT_TRUE(ReadBytes(path + ".bak") == backup) << "the backup was replaced";
+    std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(backedUpCoins)));
+}
+
+// --- A save file gone missing ----------------------------------------------------------------------
+
+struct MissingSaveCase
+{
+    const char* name;
+    // Done to the backup after the save file is removed.
+    void (*damageBackup)(const std::string& backup);
+    // The coins the game goes on with; none for a fresh save.
+    std::optional<std::int32_t> coins;
+};
+
+const MissingSaveCase missingSaveCases[] = {
+    {"IntactBackup", nullptr, backedUpCoins},
+    {"DamagedBackup", [](const std::string& backup) { FlipBits(backup, 0, 512); }, std::nullopt},
+};
+
+class MissingSaveTest : public ::testing::TestWithParam<MissingSaveCase>
+{
+};
+
+TEST_P(MissingSaveTest, GoesOnFromTheBackupOrAFreshSaveNeverWithoutOne)
+{
+    TemporaryDirectory directory;
+    const std::string path = directory.File("save.db");
+    WriteBackedUpSave(path);
+    std::filesystem::remove(path);
+    if (GetParam().damageBackup != nullptr)
+    {
+        GetParam().damageBackup(path + ".bak");
+    }
+
+    Log::Capture capture;
+    std::unique_ptr<SaveStore> store = OpenSqliteSaveStore(path);
+    ASSERT_NE(store, nullptr) << "the run would keep nothing";
+    EXPECT_EQ(capture.Count(LogLevel::Error), 1) << "one clear line";
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "missing"));
+    if (const std::optional<std::int32_t> coins = GetParam().coins)
+    {
+        EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(*coins)));
+    }
+    else
+    {
+        EXPECT_FALSE(store->Exists("coins"));
+    }
+    store->Save("coins", Int(5));
+    store.reset();
+    store = OpenSqliteSaveStore(path);
+    ASSERT_NE(store, nullptr);
+    EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(5)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Missing, MissingSaveTest, ::testing::ValuesIn(missingSaveCases),
                          [](const auto& instance) { return std::string(instance.param.name); });
 
 // --- A commit the disk refuses ----------------------------------------------------------------------
@@ -617,6 +712,8 @@ TEST_P(RefusedCommitTest, KeepsItsWritesAnswersFromThemAndWritesThemOnceTheDiskT
     store->Save("coins", Int(75));
     EXPECT_TRUE(HoldsExactly(store->Load("coins"), Int(75)));
     EXPECT_EQ(KeysInFile(path).count("coins"), 0u) << "a refused commit cannot be in the file";
+    EXPECT_LT(CpuWhileSleeping(std::chrono::milliseconds(300)).count(), 100)
+        << "the writer spins between its tries";
 
     release();
     store->Flush();
