@@ -16,6 +16,7 @@
 #include "Scripts/Game/Abilities/AbilityEffects/AbilityEffectRandomCarpetBombing.h"
 #include "Scripts/Game/Abilities/AbilityFilters/AbilityFilterByCharacterType.h"
 #include "Scripts/Game/Abilities/AbilitySettings.h"
+#include "Scripts/Game/Visuals/EffectRanges.h"
 #include "Scripts/Game/Visuals/Visuals.h"
 #include "Scripts/Game/Weapons/Projectiles/Bullet.h"
 #include "Scripts/Helpers/DestroyAfterTime.h"
@@ -41,17 +42,8 @@ constexpr std::string_view LogTag = "abilities";
 
 // Sane ranges of the authored numbers (seconds, world units, per second, degrees). Templates are built
 // per copy, so particle counts bound memory; a drone that fires with no pause would shoot every frame.
-constexpr engine::FloatRange EffectSecondsRange{0.0f, 60.0f};
-constexpr engine::IntRange ParticleCountRange{0, 1000};
-constexpr engine::FloatRange EmissionRateRange{0.0f, 1000.0f};
-constexpr engine::FloatRange AngleRange{0.0f, 360.0f};
-constexpr engine::FloatRange EffectSizeRange{0.0f, 100.0f};
-constexpr engine::FloatRange EffectSpeedRange{0.0f, 1000.0f};
-constexpr engine::FloatRange GravityModifierRange{-100.0f, 100.0f};
-constexpr engine::FloatRange ColorRange{0.0f, 1.0f};
-constexpr engine::FloatRange LifeTimeRange{0.0f, 3600.0f};
+using namespace EffectRanges;
 constexpr engine::FloatRange BodyRadiusRange = engine::FloatRange::Above(0.0f, 10.0f);
-constexpr engine::FloatRange BulletSpeedRange = engine::FloatRange::Above(0.0f, 10000.0f);
 constexpr engine::IntRange CleaveCountRange{0, 1000};
 constexpr engine::FloatRange AgentSpeedRange{0.0f, 1000.0f};
 constexpr engine::FloatRange AngularSpeedRange{0.0f, 10000.0f};

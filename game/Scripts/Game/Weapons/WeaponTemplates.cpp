@@ -4,6 +4,7 @@
 #include "Generated/LayerMaskIds.h"
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "Scripts/Game/SFX/SoundManager.h"
+#include "Scripts/Game/Visuals/EffectRanges.h"
 #include "Scripts/Game/Visuals/Visuals.h"
 #include "Scripts/Game/Weapons/Projectiles/Rocket.h"
 #include "Scripts/Game/Weapons/Projectiles/SelfAimingBullet.h"
@@ -42,16 +43,7 @@ constexpr engine::FloatRange ArcHeightRange{0.0f, 100.0f};
 constexpr engine::IntRange CleaveCountRange{0, 1000};
 constexpr engine::FloatRange ProjectileRadiusRange = engine::FloatRange::Above(0.0f, 10.0f);
 constexpr engine::FloatRange DamageRadiusRange{0.0f, 100.0f};
-constexpr engine::FloatRange BulletSpeedRange = engine::FloatRange::Above(0.0f, 10000.0f);
-constexpr engine::FloatRange LifeTimeRange{0.0f, 3600.0f};
-constexpr engine::FloatRange EffectSecondsRange{0.0f, 60.0f};
-constexpr engine::IntRange ParticleCountRange{0, 1000};
-constexpr engine::FloatRange EmissionRateRange{0.0f, 1000.0f};
-constexpr engine::FloatRange AngleRange{0.0f, 360.0f};
-constexpr engine::FloatRange EffectSpeedRange{0.0f, 1000.0f};
-constexpr engine::FloatRange EffectSizeRange{0.0f, 100.0f};
-constexpr engine::FloatRange GravityModifierRange{-100.0f, 100.0f};
-constexpr engine::FloatRange ColorRange{0.0f, 1.0f};
+using namespace EffectRanges;
 
 // The authored records behind the templates. They keep their JSON as read: the factories pick the
 // fields of the component the "kind" names, so one record type serves every kind of its folder.
