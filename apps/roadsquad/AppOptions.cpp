@@ -1,6 +1,6 @@
 #include "AppOptions.h"
 
-#include <charconv>
+#include "engine/core/Text.h"
 
 namespace roadsquad
 {
@@ -35,6 +35,8 @@ without one.
 
 namespace
 {
+using engine::ParseNumber;
+
 // Screen sides --size accepts, in pixels.
 constexpr int MinimumSide = 16;
 constexpr int MaximumSide = 8192;
@@ -45,31 +47,13 @@ constexpr float MaximumStep = 0.1f;
 // An argument in double quotes, its control characters escaped so that the message stays one line.
 std::string Quoted(std::string_view text)
 {
+    // Built piece by piece: gcc 12 warns falsely about a chain of + on a literal here.
     std::string quoted = "\"";
-    for (char c : text)
-    {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f)
-        {
-            constexpr char Hex[] = "0123456789abcdef";
-            quoted += "\\x";
-            quoted += Hex[byte >> 4];
-            quoted += Hex[byte & 0xf];
-        }
-        else
-        {
-            quoted += c;
-        }
-    }
-    return quoted + "\"";
+    quoted += engine::EscapeControlCharacters(text);
+    quoted += '"';
+    return quoted;
 }
 
-template <class T> bool ParseNumber(std::string_view text, T& out)
-{
-    const char* end = text.data() + text.size();
-    auto [ptr, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && ptr == end;
-}
 } // namespace
 
 ParseResult ParseArguments(const std::vector<std::string_view>& arguments, std::string defaultAssetsDirectory)

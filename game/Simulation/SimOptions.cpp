@@ -5,9 +5,9 @@
 #include "Scripts/Game/Characters/Units/UnitSettings.h"
 #include "Scripts/Game/Characters/Units/UnitUpgradeSettings.h"
 #include "engine/assets/Assets.h"
+#include "engine/core/Text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -17,6 +17,7 @@ namespace game
 
 namespace
 {
+using engine::ParseNumber;
 
 constexpr const char* Usage = R"(usage: roadsquad-sim [options]
        roadsquad-sim campaign [options]
@@ -52,42 +53,12 @@ Both:
   --help              show this text
 )";
 
-template <class T> bool ParseNumber(std::string_view text, T& out)
-{
-    const char* end = text.data() + text.size();
-    auto [ptr, error] = std::from_chars(text.data(), end, out);
-    return error == std::errc() && ptr == end;
-}
-
-// The text with its control characters escaped, so that a message stays one line.
-std::string Escaped(std::string_view text)
-{
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (char c : text)
-    {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f)
-        {
-            constexpr char Hex[] = "0123456789abcdef";
-            escaped += "\\x";
-            escaped += Hex[byte >> 4];
-            escaped += Hex[byte & 0xf];
-        }
-        else
-        {
-            escaped += c;
-        }
-    }
-    return escaped;
-}
-
 // Built piece by piece: gcc 12 warns falsely about a chain of + on a literal here.
 std::string Quoted(std::string_view text)
 {
     std::string quoted;
     quoted += '"';
-    quoted += Escaped(text);
+    quoted += engine::EscapeControlCharacters(text);
     quoted += '"';
     return quoted;
 }
@@ -204,7 +175,7 @@ SimParse ParseSimOptions(std::span<const std::string_view> args, std::string_vie
         }
         if (i + 1 >= args.size())
         {
-            return fail(Escaped(flag) + " needs a value");
+            return fail(engine::EscapeControlCharacters(flag) + " needs a value");
         }
         const std::string_view text = args[++i];
         const std::string quoted = Quoted(text);
